@@ -1,0 +1,67 @@
+/* hydrix: physical properties of pure water, steam and sodium-chloride brine.
+ *
+ * Pure water after the 1967 IFC Formulation for Industrial Use (IFC-67):
+ * saturation line, sub-region 1 (compressed liquid), sub-region 2 (superheated
+ * steam); viscosities and surface tension from their own correlations; brine
+ * after Haas (1970, 1976).
+ *
+ * Units: temperature tc in degrees Celsius, pressure p absolute in Pa, SI
+ * outputs; slopes per Pa at constant temperature and per K at constant
+ * pressure. Every real is passed by reference; `deriv` is a 32-bit logical
+ * passed by value, true when bit 0 is set (1 and -1 are true; 0 and 2 false):
+ * when false the slope outputs are neither computed nor written.
+ *
+ * Status `ierr`: 0 success, 2 outside the validity of the formulation, 3 the
+ * saturation temperature did not converge, 4 brine temperature outside 75 to
+ * 325 degC, 5 brine molality outside 0 to 7.3 mol/kg. sateh2o and
+ * dylqbrinehaas1970 set it to 0 on entry; the liquid exports only ever write 2,
+ * so preset it to 0. Outputs are valid only when the status says success.
+ *
+ * The library keeps no state: every procedure may be called from many threads
+ * at once. On 32-bit Windows the procedures use the stdcall convention and are
+ * exported from hydrix.dll under their plain names and as _name@N.
+ */
+#ifndef HYDRIX_H
+#define HYDRIX_H
+
+#include <stdint.h>
+
+#include "hydrix_version.h"
+
+/* Linkage and calling convention are separate: HYDRIX_API marks a procedure
+   as exported from the Linux library (on Windows the module-definition file
+   is the one export list), HYDRIX_CALL is __stdcall on 32-bit Windows. */
+#if !defined(_WIN32) && defined(HYDRIX_BUILDING) && defined(__GNUC__)
+#  define HYDRIX_API __attribute__((visibility("default")))
+#else
+#  define HYDRIX_API
+#endif
+
+#if defined(_WIN32) && !defined(_WIN64)
+#  define HYDRIX_CALL __stdcall
+#else
+#  define HYDRIX_CALL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Saturation line of pure water. */
+
+/* Saturation pressure psat (Pa) at tc; dpsatdt in Pa/K. */
+HYDRIX_API void HYDRIX_CALL saprh2o(double* psat, double* dpsatdt, int32_t deriv,
+                                    const double* tc);
+/* Saturation temperature tsat (degC) at p, Newton iteration from tguess (degC;
+   below 1 selects a built-in estimate; may be the same variable as tsat);
+   dtsatdp in K/Pa. ierr: 0, 2 (p outside 5e4..1e8 Pa), 3 (not converged). */
+HYDRIX_API void HYDRIX_CALL sateh2o(double* tsat, double* dtsatdp, const double* p,
+                                    const double* tguess, int32_t* ierr);
+/* Surface tension sigma (N/m) at tc; 0 at and above 374.15 degC. */
+HYDRIX_API void HYDRIX_CALL surftenh2o(double* sigma, const double* tc);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* HYDRIX_H */

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds hydrix and runs every test: the native suites (release and an
+# address/undefined-sanitizer build) and hydrix.dll under Wine. Installs the
+# cross compiler and Wine first when they are missing and we are root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+build=${HYDRIX_BUILD_ROOT:-$root/build}
+
+# Runs a build step quietly; shows its output only when it fails.
+quiet() {
+    local log
+    log=$(mktemp)
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log"
+        rm -f "$log"
+        echo "failed: $*" >&2
+        exit 1
+    fi
+    rm -f "$log"
+}
+
+# --- what the tests need --------------------------------------------------
+missing=()
+command -v i686-w64-mingw32-g++ >/dev/null || missing+=(g++-mingw-w64-i686)
+command -v wine >/dev/null || missing+=(wine)
+dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
+command -v cmake >/dev/null || missing+=(cmake)
+[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "installing: ${missing[*]}"
+        dpkg --add-architecture i386
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+    else
+        echo "missing packages: ${missing[*]}" >&2
+        echo "as root: dpkg --add-architecture i386 && apt-get update && apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+
+# --- hydrix.dll for 32-bit Windows, and its test host ----------------------
+quiet cmake -S "$root" -B "$build/win32" --toolchain "$root/cmake/toolchains/i686-w64-mingw32.cmake" \
+    -DHYDRIX_WERROR=ON
+quiet cmake --build "$build/win32" -j "$jobs"
+
+# --- sanitizer build of the native suites ----------------------------------
+quiet cmake -S "$root" -B "$build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYDRIX_WERROR=ON \
+    -DHYDRIX_SANITIZE=address,undefined
+quiet cmake --build "$build/sanitize" -j "$jobs"
+(cd "$build/sanitize" && ctest -j "$jobs" --output-on-failure -E '^wine_')
+
+# --- release build: native suites, ABI checks and the DLL under Wine -------
+quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR="$build/win32"
+quiet cmake --build "$build/native" -j "$jobs"
+cd "$build/native"
+ctest -j "$jobs" --output-on-failure

@@ -1,0 +1,206 @@
+#include "saturation/saturation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "fd.h"
+
+namespace hydrix {
+namespace {
+
+using test::central_diff;
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// A bit pattern no computation produces, to see that an output stayed unwritten.
+double sentinel() {
+    const std::uint64_t bits = 0x7FF4DEAD0000BEEFull;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+bool is_sentinel(double d) {
+    const double s = sentinel();
+    return std::memcmp(&d, &s, sizeof d) == 0;
+}
+
+double psat_at(double tc) {
+    double ps = 0.0, slope = 0.0;
+    saturation_pressure(ps, slope, false, tc);
+    return ps;
+}
+
+// Worked values of the IFC-67 saturation line, three significant digits
+// unless the row says otherwise.
+struct SatCase {
+    double tc, psat, psat_tol, slope, slope_tol;
+};
+constexpr SatCase sat_cases[] = {
+    {100.0, 101325.0, 1.0, 3.62e3, 0.005e3},    // within 1 Pa of one atmosphere
+    {0.01, 611.0, 0.5, nan, 0.0},
+    {20.0, 2.34e3, 0.005e3, nan, 0.0},
+    {300.0, 8.59e6, 0.005e6, nan, 0.0},
+    {374.15, 22120000.0, 22120000.0 * 1e-13, 2.69e5, 0.005e5}, // theta = 1: psat = pc
+    {400.0, 3.01e7, 0.005e7, nan, 0.0},         // beyond the critical point, not rejected
+};
+
+TEST(SaturationPressure, WorkedValues) {
+    for (const SatCase& c : sat_cases) {
+        SCOPED_TRACE(testing::Message() << "tc = " << c.tc);
+        double ps = 0.0, slope = 0.0;
+        saturation_pressure(ps, slope, true, c.tc);
+        EXPECT_NEAR(ps, c.psat, c.psat_tol);
+        if (!std::isnan(c.slope)) {
+            EXPECT_NEAR(slope, c.slope, c.slope_tol);
+        }
+    }
+}
+
+TEST(SaturationPressure, SlopeIsTheDerivativeOfTheValue) {
+    for (double tc = 0.0; tc <= 370.0; tc += 5.0) {
+        double ps = 0.0, slope = 0.0;
+        saturation_pressure(ps, slope, true, tc);
+        const double fd = central_diff(psat_at, tc, 0.01);
+        EXPECT_LE(std::fabs(slope - fd), 1e-9 * std::fabs(slope)) << "tc = " << tc;
+        double ps_only = 0.0, untouched = sentinel();
+        saturation_pressure(ps_only, untouched, false, tc);
+        EXPECT_EQ(ps_only, ps) << "value independent of the slope request, tc = " << tc;
+        EXPECT_TRUE(is_sentinel(untouched)) << "tc = " << tc;
+    }
+}
+
+struct TsatResult {
+    double tsat, dtsatdp;
+    std::int32_t ierr;
+    int evaluations;
+};
+TsatResult tsat_at(double p, double tguess, std::int32_t preset = -7) {
+    TsatResult r{sentinel(), sentinel(), preset, -1};
+    saturation_temperature_counted(r.tsat, r.dtsatdp, p, tguess, r.ierr, r.evaluations);
+    return r;
+}
+
+TEST(SaturationTemperature, OneAtmosphereFromTheEstimate) {
+    const TsatResult r = tsat_at(101325.0, 0.0, 5); // a host's 5 does not survive
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_NEAR(r.tsat, 100.0, 1e-4);
+    EXPECT_NEAR(r.dtsatdp, 2.76e-4, 0.005e-4);
+    EXPECT_EQ(r.evaluations, 4);
+}
+
+TEST(SaturationTemperature, ResultIsOneNewtonStepPastTheLastEvaluation) {
+    // From 100 °C the first residual (about 2.6e-6) already meets the
+    // tolerance: one evaluation, at exactly 100 °C.
+    const TsatResult r = tsat_at(101325.0, 100.0);
+    EXPECT_EQ(r.ierr, 0);
+    EXPECT_EQ(r.evaluations, 1);
+    double ps = 0.0, slope = 0.0;
+    saturation_pressure(ps, slope, true, 100.0);
+    EXPECT_LT(std::fabs(101325.0 - ps) / 101325.0, 1e-5);
+    EXPECT_EQ(r.tsat, 100.0 + (101325.0 - ps) / slope);
+    EXPECT_EQ(r.dtsatdp, 1.0 / slope); // the slope at 100 °C, not at tsat
+    EXPECT_NEAR(r.tsat, tsat_at(101325.0, 0.0).tsat, 1e-6);
+}
+
+TEST(SaturationTemperature, AcceptedRangeAndCounts) {
+    struct {
+        double p, tsat, tol;
+        int evaluations; // 0: not checked
+    } cases[] = {
+        {50000.0, 81.3, 0.05, 0},
+        {100000000.0, 494.0, 0.5, 5},     // beyond the critical point, still accepted
+        {22120000.0, 374.15, 1e-6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "p = " << c.p);
+        const TsatResult r = tsat_at(c.p, 0.0);
+        EXPECT_EQ(r.ierr, 0);
+        EXPECT_NEAR(r.tsat, c.tsat, c.tol);
+        if (c.evaluations) {
+            EXPECT_EQ(r.evaluations, c.evaluations);
+        }
+    }
+    // From the built-in estimate: 2 to 5 evaluations anywhere in the range, and
+    // the result reproduces the pressure; its slope agrees with the
+    // reciprocal saturation-pressure slope at tsat to about 1e-5.
+    for (double lp = std::log(5e4); lp <= std::log(1e8); lp += 0.05) {
+        const double p = std::exp(lp);
+        SCOPED_TRACE(testing::Message() << "p = " << p);
+        const TsatResult r = tsat_at(p, 0.0);
+        ASSERT_EQ(r.ierr, 0);
+        EXPECT_GE(r.evaluations, 2);
+        EXPECT_LE(r.evaluations, 5);
+        double ps = 0.0, slope = 0.0;
+        saturation_pressure(ps, slope, true, r.tsat);
+        EXPECT_LT(std::fabs(ps - p) / p, 1e-9);
+        EXPECT_LT(std::fabs(r.dtsatdp * slope - 1.0), 2e-5);
+    }
+}
+
+TEST(SaturationTemperature, RejectedPressuresLeaveOutputsUnwritten) {
+    for (double p : {49999.99, 100000000.01, -1.0, nan, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(testing::Message() << "p = " << p);
+        const TsatResult r = tsat_at(p, 0.0);
+        EXPECT_EQ(r.ierr, 2);
+        EXPECT_TRUE(is_sentinel(r.tsat));
+        EXPECT_TRUE(is_sentinel(r.dtsatdp));
+    }
+}
+
+TEST(SaturationTemperature, StartValue) {
+    // tguess = 1 is used as given: the first step overshoots to about
+    // 2.13e3 °C and the iteration creeps back, unconverged after 21 evaluations.
+    const TsatResult one = tsat_at(101325.0, 1.0);
+    EXPECT_EQ(one.ierr, 3);
+    EXPECT_EQ(one.evaluations, 21);
+    EXPECT_NEAR(one.tsat, 1.63e3, 0.005e3);
+    EXPECT_TRUE(is_sentinel(one.dtsatdp));
+    // Anything below 1 selects the estimate.
+    const TsatResult est = tsat_at(101325.0, 0.0);
+    for (double tguess : {0.999, -5.0, -1e300}) {
+        const TsatResult r = tsat_at(101325.0, tguess);
+        EXPECT_EQ(r.tsat, est.tsat) << "tguess = " << tguess;
+        EXPECT_EQ(r.evaluations, est.evaluations) << "tguess = " << tguess;
+    }
+}
+
+TEST(SaturationTemperature, NonFiniteIterateIsNotConvergence) {
+    // A NaN start value, or one so far off that psat overflows, gives a
+    // residual that is not a number: not converged, slope unwritten.
+    for (double tguess : {nan, 1e6, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(testing::Message() << "tguess = " << tguess);
+        const TsatResult r = tsat_at(101325.0, tguess);
+        EXPECT_EQ(r.ierr, 3);
+        EXPECT_TRUE(is_sentinel(r.dtsatdp));
+        EXPECT_LE(r.evaluations, 21);
+    }
+}
+
+TEST(SurfaceTension, WorkedValues) {
+    struct {
+        double tc, sigma, tol;
+    } cases[] = {
+        {20.0, 0.0728, 0.00005},   {100.0, 0.0589, 0.00005}, {300.0, 0.0144, 0.00005},
+        {374.0, 6.41e-6, 0.005e-6}, {-273.15, 0.2358 * 0.375, 1e-15}, // tau = 1
+    };
+    for (const auto& c : cases) {
+        double sigma = sentinel();
+        surface_tension(sigma, c.tc);
+        EXPECT_NEAR(sigma, c.sigma, c.tol) << "tc = " << c.tc;
+    }
+    for (double tc : {374.15, 400.0, std::numeric_limits<double>::infinity()}) {
+        double sigma = sentinel();
+        surface_tension(sigma, tc);
+        EXPECT_EQ(sigma, 0.0) << "tc = " << tc; // at and above the critical point
+    }
+    double sigma = 1.0;
+    surface_tension(sigma, nan);
+    EXPECT_TRUE(std::isnan(sigma)); // not a temperature: no value that looks valid
+}
+
+} // namespace
+} // namespace hydrix

@@ -1,0 +1,219 @@
+/* A Windows host for hydrix.dll, run under Wine: loads the DLL with
+   LoadLibrary like any host program would and
+     dll_host exports   checks the export directory, the three ways of
+                        resolving each procedure, the imports and the version
+                        resource;
+     dll_host table     prints the call table (see api.h), resolving every
+                        procedure by its decorated name and calling it through
+                        a stdcall pointer.
+   Exit status 0 when every check passed. */
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include "api.h"
+
+struct expected_export {
+    const char* name;
+    int bytes;
+    int ordinal;
+};
+
+static const struct expected_export expected[] = {
+#define HYDRIX_EXPORT(name, bytes, ordinal) {#name, bytes, ordinal},
+#include "export_list.h"
+#undef HYDRIX_EXPORT
+};
+#define N_EXPECTED ((int)(sizeof expected / sizeof expected[0]))
+
+static int failures = 0;
+static int checks = 0;
+
+static void check(int ok, const char* what, const char* detail) {
+    ++checks;
+    if (!ok) {
+        ++failures;
+        printf("FAIL %s: %s\n", what, detail);
+    }
+}
+
+static FARPROC as_proc(HMODULE dll, const char* name) { return GetProcAddress(dll, name); }
+
+/* Prints a procedure address (function pointers have no %p of their own). */
+static unsigned long addr(FARPROC f) {
+    ULONG_PTR u;
+    memcpy(&u, &f, sizeof u);
+    return (unsigned long)u;
+}
+
+static void* lookup_decorated(const char* name, void* ctx) {
+    HMODULE dll = (HMODULE)ctx;
+    for (int i = 0; i < N_EXPECTED; ++i) {
+        if (strcmp(expected[i].name, name) == 0) {
+            char decorated[64];
+            snprintf(decorated, sizeof decorated, "_%s@%d", name, expected[i].bytes);
+            FARPROC f = GetProcAddress(dll, decorated);
+            void* p;
+            memcpy(&p, &f, sizeof p);
+            return p;
+        }
+    }
+    return NULL;
+}
+
+static const IMAGE_NT_HEADERS* nt_headers(HMODULE dll) {
+    const BYTE* base = (const BYTE*)dll;
+    const IMAGE_DOS_HEADER* dos = (const IMAGE_DOS_HEADER*)base;
+    return (const IMAGE_NT_HEADERS*)(base + dos->e_lfanew);
+}
+
+/* Is the RVA inside an executable section (a procedure, not data)? */
+static int rva_is_code(HMODULE dll, DWORD rva) {
+    const IMAGE_NT_HEADERS* nt = nt_headers(dll);
+    const IMAGE_SECTION_HEADER* s = IMAGE_FIRST_SECTION(nt);
+    for (int i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++s) {
+        if (rva >= s->VirtualAddress && rva < s->VirtualAddress + s->Misc.VirtualSize) {
+            return (s->Characteristics & IMAGE_SCN_MEM_EXECUTE) != 0;
+        }
+    }
+    return 0;
+}
+
+static void check_export_directory(HMODULE dll) {
+    const BYTE* base = (const BYTE*)dll;
+    const IMAGE_NT_HEADERS* nt = nt_headers(dll);
+    const IMAGE_DATA_DIRECTORY* dir =
+        &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    check(dir->VirtualAddress != 0, "export directory", "missing");
+    if (!dir->VirtualAddress) return;
+    const IMAGE_EXPORT_DIRECTORY* ed = (const IMAGE_EXPORT_DIRECTORY*)(base + dir->VirtualAddress);
+    const DWORD* names = (const DWORD*)(base + ed->AddressOfNames);
+    const WORD* name_ordinals = (const WORD*)(base + ed->AddressOfNameOrdinals);
+    const DWORD* functions = (const DWORD*)(base + ed->AddressOfFunctions);
+    char detail[160];
+
+    snprintf(detail, sizeof detail, "module name is %s", (const char*)(base + ed->Name));
+    check(strcmp((const char*)(base + ed->Name), "hydrix.dll") == 0, "module name", detail);
+
+    int lowest = expected[0].ordinal;
+    for (int i = 0; i < N_EXPECTED; ++i) {
+        if (expected[i].ordinal < lowest) lowest = expected[i].ordinal;
+    }
+    snprintf(detail, sizeof detail, "base %lu, expected %d", (unsigned long)ed->Base, lowest);
+    check((int)ed->Base == lowest, "ordinal base", detail);
+    snprintf(detail, sizeof detail, "%lu names, expected %d", (unsigned long)ed->NumberOfNames,
+             2 * N_EXPECTED);
+    check((int)ed->NumberOfNames == 2 * N_EXPECTED, "name count", detail);
+    snprintf(detail, sizeof detail, "%lu functions, expected %d",
+             (unsigned long)ed->NumberOfFunctions, 2 * N_EXPECTED);
+    check((int)ed->NumberOfFunctions == 2 * N_EXPECTED, "function count", detail);
+
+    /* Every ordinal slot is used by exactly one expected name, and every
+       entry points at code. */
+    for (DWORD i = 0; i < ed->NumberOfFunctions; ++i) {
+        snprintf(detail, sizeof detail, "ordinal %lu", (unsigned long)(ed->Base + i));
+        check(functions[i] != 0 && rva_is_code(dll, functions[i]), "code export", detail);
+    }
+    for (DWORD i = 0; i < ed->NumberOfNames; ++i) {
+        const char* name = (const char*)(base + names[i]);
+        int ordinal = (int)(ed->Base + name_ordinals[i]);
+        int found = 0;
+        for (int k = 0; k < N_EXPECTED; ++k) {
+            char decorated[64];
+            snprintf(decorated, sizeof decorated, "_%s@%d", expected[k].name, expected[k].bytes);
+            if (strcmp(name, expected[k].name) == 0) found = ordinal == expected[k].ordinal;
+            if (strcmp(name, decorated) == 0) found = ordinal == expected[k].ordinal + 1;
+            if (found) break;
+        }
+        snprintf(detail, sizeof detail, "%s at ordinal %d", name, ordinal);
+        check(found, "exported name", detail);
+    }
+}
+
+static void check_resolution(HMODULE dll) {
+    char detail[160];
+    for (int i = 0; i < N_EXPECTED; ++i) {
+        char decorated[64];
+        snprintf(decorated, sizeof decorated, "_%s@%d", expected[i].name, expected[i].bytes);
+        FARPROC plain = as_proc(dll, expected[i].name);
+        FARPROC dec = as_proc(dll, decorated);
+        FARPROC by_ord = as_proc(dll, (LPCSTR)(ULONG_PTR)expected[i].ordinal);
+        FARPROC by_ord2 = as_proc(dll, (LPCSTR)(ULONG_PTR)(expected[i].ordinal + 1));
+        snprintf(detail, sizeof detail, "%s: plain %lx, %s %lx, #%d %lx, #%d %lx",
+                 expected[i].name, addr(plain), decorated, addr(dec), expected[i].ordinal,
+                 addr(by_ord), expected[i].ordinal + 1, addr(by_ord2));
+        check(plain && plain == dec && plain == by_ord && plain == by_ord2, "one address", detail);
+    }
+}
+
+/* The DLL imports only from system DLLs: KERNEL32 and the C runtime. */
+static void check_imports(HMODULE dll) {
+    const BYTE* base = (const BYTE*)dll;
+    const IMAGE_NT_HEADERS* nt = nt_headers(dll);
+    const IMAGE_DATA_DIRECTORY* dir =
+        &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!dir->VirtualAddress) return;
+    for (const IMAGE_IMPORT_DESCRIPTOR* d =
+             (const IMAGE_IMPORT_DESCRIPTOR*)(base + dir->VirtualAddress);
+         d->Name != 0; ++d) {
+        const char* name = (const char*)(base + d->Name);
+        int ok = _stricmp(name, "kernel32.dll") == 0 || _stricmp(name, "msvcrt.dll") == 0 ||
+                 _strnicmp(name, "api-ms-win-crt-", 15) == 0 ||
+                 _stricmp(name, "ucrtbase.dll") == 0;
+        check(ok, "system import", name);
+    }
+}
+
+static void check_version(void) {
+    char path[MAX_PATH];
+    HMODULE dll = GetModuleHandleA("hydrix.dll");
+    GetModuleFileNameA(dll, path, sizeof path);
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path, &handle);
+    check(size > 0, "version resource", "missing");
+    if (!size) return;
+    static BYTE data[8192];
+    if (size > sizeof data) size = sizeof data;
+    VS_FIXEDFILEINFO* info = NULL;
+    UINT len = 0;
+    int ok = GetFileVersionInfoA(path, 0, size, data) &&
+             VerQueryValueA(data, "\\", (void**)&info, &len) && info;
+    check(ok, "version resource", "unreadable");
+    if (!ok) return;
+    char detail[160];
+    snprintf(detail, sizeof detail, "file %08lx.%08lx product %08lx.%08lx",
+             (unsigned long)info->dwFileVersionMS, (unsigned long)info->dwFileVersionLS,
+             (unsigned long)info->dwProductVersionMS, (unsigned long)info->dwProductVersionLS);
+    const DWORD ms = MAKELONG(HYDRIX_VERSION_MINOR, HYDRIX_VERSION_MAJOR);
+    const DWORD ls = MAKELONG(HYDRIX_VERSION_TWEAK, HYDRIX_VERSION_PATCH);
+    check(info->dwFileVersionMS == ms && info->dwFileVersionLS == ls &&
+              info->dwProductVersionMS == ms && info->dwProductVersionLS == ls,
+          "version 0.3.0.0", detail);
+}
+
+int main(int argc, char** argv) {
+    const char* mode = argc > 1 ? argv[1] : "exports";
+    HMODULE dll = LoadLibraryA("hydrix.dll");
+    if (!dll) {
+        printf("FAIL LoadLibrary(hydrix.dll): error %lu\n", (unsigned long)GetLastError());
+        return 1;
+    }
+    if (strcmp(mode, "table") == 0) {
+        struct hydrix_api api;
+        hydrix_api_resolve(&api, lookup_decorated, dll);
+        hydrix_print_table(&api, stdout);
+        return 0;
+    }
+    check_export_directory(dll);
+    check_resolution(dll);
+    check_imports(dll);
+    check_version();
+    /* The entry point reports success for detach and a second attach too. */
+    check(FreeLibrary(dll) != 0, "FreeLibrary", "failed");
+    dll = LoadLibraryA("hydrix.dll");
+    check(dll != NULL, "second LoadLibrary", "failed");
+    printf("%d passed, %d failed\n", checks - failures, failures);
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,7 @@
+/* The export table of the library: plain name, bytes of arguments (4 per
+   argument slot, the N of the decorated name _name@N) and the ordinal of the
+   plain name (its decorated twin has the next one). One list for the Linux
+   symbol check, the Windows export-directory check and the call tables. */
+HYDRIX_EXPORT(saprh2o, 16, 17)
+HYDRIX_EXPORT(sateh2o, 20, 19)
+HYDRIX_EXPORT(surftenh2o, 8, 21)

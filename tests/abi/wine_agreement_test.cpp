@@ -1,0 +1,98 @@
+// The DLL under Wine against the Linux library: the same call table, run
+// through both, must give the same outputs to 1e-13 relative, the same
+// unwritten outputs and the same status codes.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include "api.h"
+}
+
+namespace {
+
+// Two C runtimes may differ in the last bits of exp, log and pow.
+constexpr double rel_tol = 1e-13;
+
+// The Linux side loads the library at run time, as a host would.
+void* lookup_linux(const char* name, void* library) { return dlsym(library, name); }
+
+std::string run(const char* command) {
+    std::string out;
+    FILE* pipe = popen(command, "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> v;
+    std::istringstream in(s);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) v.push_back(line);
+    }
+    return v;
+}
+
+double from_bits(const std::string& hex) {
+    std::uint64_t bits = std::stoull(hex, nullptr, 16);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+} // namespace
+
+TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* mem = open_memstream(&buf, &size);
+    ASSERT_NE(mem, nullptr);
+    void* library = dlopen(HYDRIX_LINUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    hydrix_api api;
+    hydrix_api_resolve(&api, lookup_linux, library);
+    hydrix_print_table(&api, mem);
+    std::fclose(mem);
+    const std::vector<std::string> native = lines(std::string(buf, size));
+    std::free(buf);
+
+    const std::string command =
+        std::string(HYDRIX_WINE) + " " + HYDRIX_DLL_HOST + " table 2>/dev/null";
+    const std::vector<std::string> windows = lines(run(command.c_str()));
+    ASSERT_EQ(windows.size(), native.size()) << "rows from the DLL under Wine";
+    ASSERT_GT(native.size(), 0u);
+
+    for (size_t i = 0; i < native.size(); ++i) {
+        std::istringstream a(native[i]), b(windows[i]);
+        std::vector<std::string> ta, tb;
+        for (std::string t; a >> t;) ta.push_back(t);
+        for (std::string t; b >> t;) tb.push_back(t);
+        SCOPED_TRACE("Linux: " + native[i] + "\nWine:  " + windows[i]);
+        ASSERT_EQ(ta.size(), tb.size());
+        ASSERT_EQ(ta[0], tb[0]);               // procedure
+        ASSERT_EQ(ta[1], tb[1]);               // row
+        EXPECT_EQ(ta.back(), tb.back());       // status
+        for (size_t k = 2; k + 1 < ta.size(); ++k) {
+            if (ta[k] == tb[k]) continue;      // same bits, sentinels included
+            const double x = from_bits(ta[k]), y = from_bits(tb[k]);
+            ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << "output " << k - 2;
+            const double scale = std::fmax(std::fabs(x), std::fabs(y));
+            EXPECT_LE(std::fabs(x - y), rel_tol * scale)
+                << "output " << k - 2 << ": " << x << " vs " << y << ", relative "
+                << std::fabs(x - y) / scale;
+        }
+    }
+}
