@@ -60,6 +60,29 @@ HYDRIX_API void HYDRIX_CALL sateh2o(double* tsat, double* dtsatdp, const double*
 /* Surface tension sigma (N/m) at tc; 0 at and above 374.15 degC. */
 HYDRIX_API void HYDRIX_CALL surftenh2o(double* sigma, const double* tc);
 
+/* Compressed liquid water, IFC-67 sub-region 1. These four write only 2 to
+   ierr (the state lies outside sub-region 1 or cannot be evaluated) and
+   leave it untouched on success; preset it to 0. */
+
+/* Density rho (kg/m3) with drhodp (kg/m3 per Pa) and drhodt (kg/m3 per K).
+   Outputs unwritten on status 2. */
+HYDRIX_API void HYDRIX_CALL dylqh2o(double* rho, double* drhodp, double* drhodt, int32_t deriv,
+                                    const double* p, const double* tc, int32_t* ierr);
+/* Isothermal compressibility kappa = (1/rho) drhodp, 1/Pa; NaN on status 2. */
+HYDRIX_API void HYDRIX_CALL complqh2o(double* kappa, const double* p, const double* tc,
+                                      int32_t* ierr);
+/* Specific enthalpy h (J/kg) with dhdp (m3/kg) and dhdt (J/(kg K)).
+   Outputs unwritten on status 2. */
+HYDRIX_API void HYDRIX_CALL enlqh2o(double* h, double* dhdp, double* dhdt, int32_t deriv,
+                                    const double* p, const double* tc, int32_t* ierr);
+/* Dynamic viscosity mu (Pa s) with dmudp (Pa s per Pa) and dmudt (Pa s per K);
+   no validity test. */
+HYDRIX_API void HYDRIX_CALL vdilqh2o(double* mu, double* dmudp, double* dmudt, int32_t deriv,
+                                     const double* p, const double* tc);
+/* Kinematic viscosity nu = mu/rho, m2/s; NaN on status 2. */
+HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc,
+                                     int32_t* ierr);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,9 +3,16 @@
 // this file knows the C interface; every intermediate lives in the call.
 #include "hydrix.h"
 
+#include "liquid/liquid.h"
 #include "saturation/saturation.h"
 
+#include <limits>
+
 namespace {
+
+// What a composite writes where its liquid step rejected the state: a quiet
+// NaN, which no host can mistake for a value.
+constexpr double rejected = std::numeric_limits<double>::quiet_NaN();
 
 // The host's derivative request: a 32-bit logical, true when bit 0 is set.
 inline bool requested(std::int32_t deriv) noexcept { return (deriv & 1) != 0; }
@@ -26,6 +33,50 @@ HYDRIX_API void HYDRIX_CALL sateh2o(double* tsat, double* dtsatdp, const double*
 
 HYDRIX_API void HYDRIX_CALL surftenh2o(double* sigma, const double* tc) {
     hydrix::surface_tension(*sigma, *tc);
+}
+
+HYDRIX_API void HYDRIX_CALL dylqh2o(double* rho, double* drhodp, double* drhodt, int32_t deriv,
+                                    const double* p, const double* tc, int32_t* ierr) {
+    hydrix::liquid_density(*rho, *drhodp, *drhodt, requested(deriv), *p, *tc, *ierr);
+}
+
+HYDRIX_API void HYDRIX_CALL complqh2o(double* kappa, const double* p, const double* tc,
+                                      int32_t* ierr) {
+    double rho = 0.0, drhodp = 0.0, drhodt = 0.0;
+    std::int32_t status = 0;
+    hydrix::liquid_density(rho, drhodp, drhodt, true, *p, *tc, status);
+    if (status != 0) {
+        *ierr = status;
+        *kappa = rejected;
+        return;
+    }
+    *kappa = (1.0 / rho) * drhodp;
+}
+
+HYDRIX_API void HYDRIX_CALL enlqh2o(double* h, double* dhdp, double* dhdt, int32_t deriv,
+                                    const double* p, const double* tc, int32_t* ierr) {
+    hydrix::liquid_enthalpy(*h, *dhdp, *dhdt, requested(deriv), *p, *tc, *ierr);
+}
+
+HYDRIX_API void HYDRIX_CALL vdilqh2o(double* mu, double* dmudp, double* dmudt, int32_t deriv,
+                                     const double* p, const double* tc) {
+    hydrix::liquid_viscosity(*mu, *dmudp, *dmudt, requested(deriv), *p, *tc);
+}
+
+HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc,
+                                     int32_t* ierr) {
+    const double pp = *p, t = *tc;
+    double rho = 0.0, unused_p = 0.0, unused_t = 0.0;
+    std::int32_t status = 0;
+    hydrix::liquid_density(rho, unused_p, unused_t, false, pp, t, status);
+    if (status != 0) {
+        *ierr = status;
+        *nu = rejected;
+        return;
+    }
+    double mu = 0.0;
+    hydrix::liquid_viscosity(mu, unused_p, unused_t, false, pp, t);
+    *nu = mu / rho;
 }
 
 } // extern "C"

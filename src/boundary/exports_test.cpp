@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -65,6 +66,61 @@ TEST(Exports, SurfaceTension) {
     double sigma = sentinel();
     surftenh2o(&sigma, &tc);
     EXPECT_NEAR(sigma, 0.0728, 0.00005);
+}
+
+// The liquid exports never write 0: a host's preset survives success, and a
+// rejected state reports 2 with the value outputs left alone (dylqh2o,
+// enlqh2o) or set to NaN (the composites).
+TEST(Exports, LiquidStatusConventions) {
+    const double p = 1e5, tc = 20.0;
+    const double p_bad = 1e5, tc_bad = 350.0; // outside sub-region 1 (S < 0)
+    using dy_fn = void (*)(double*, double*, double*, int32_t, const double*, const double*,
+                           int32_t*);
+    for (dy_fn fn : {static_cast<dy_fn>(dylqh2o), static_cast<dy_fn>(enlqh2o)}) {
+        double v = sentinel(), dp = sentinel(), dt = sentinel();
+        std::int32_t ierr = 9;
+        fn(&v, &dp, &dt, -1, &p, &tc, &ierr);
+        EXPECT_EQ(ierr, 9);
+        EXPECT_FALSE(is_sentinel(v) || is_sentinel(dp) || is_sentinel(dt));
+        double v2 = sentinel(), dp2 = sentinel(), dt2 = sentinel();
+        fn(&v2, &dp2, &dt2, 2, &p, &tc, &ierr);
+        EXPECT_EQ(v2, v);
+        EXPECT_TRUE(is_sentinel(dp2) && is_sentinel(dt2));
+        ierr = 0;
+        v2 = dp2 = dt2 = sentinel();
+        fn(&v2, &dp2, &dt2, 1, &p_bad, &tc_bad, &ierr);
+        EXPECT_EQ(ierr, 2);
+        EXPECT_TRUE(is_sentinel(v2) && is_sentinel(dp2) && is_sentinel(dt2));
+    }
+    using pt_fn = void (*)(double*, const double*, const double*, int32_t*);
+    for (pt_fn fn : {static_cast<pt_fn>(complqh2o), static_cast<pt_fn>(vkilqh2o)}) {
+        double v = sentinel();
+        std::int32_t ierr = 9;
+        fn(&v, &p, &tc, &ierr);
+        EXPECT_EQ(ierr, 9);
+        EXPECT_TRUE(std::isfinite(v));
+        ierr = 0;
+        fn(&v, &p_bad, &tc_bad, &ierr);
+        EXPECT_EQ(ierr, 2);
+        EXPECT_TRUE(std::isnan(v) && !is_sentinel(v));
+    }
+}
+
+// The composites combine the routines' results: kappa = drhodp/rho and
+// nu = mu/rho at the same state.
+TEST(Exports, LiquidComposites) {
+    const double p = 1e5, tc = 20.0;
+    double rho, drhodp, drhodt, mu, dmudp, dmudt, kappa, nu;
+    std::int32_t ierr = 0;
+    dylqh2o(&rho, &drhodp, &drhodt, 1, &p, &tc, &ierr);
+    vdilqh2o(&mu, &dmudp, &dmudt, 0, &p, &tc);
+    complqh2o(&kappa, &p, &tc, &ierr);
+    vkilqh2o(&nu, &p, &tc, &ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_DOUBLE_EQ(kappa, drhodp / rho);
+    EXPECT_NEAR(kappa, 4.55e-10, 0.005e-10);
+    EXPECT_DOUBLE_EQ(nu, mu / rho);
+    EXPECT_NEAR(nu, 1.00e-6, 0.005e-6);
 }
 
 } // namespace

@@ -106,15 +106,28 @@ static void check_export_directory(HMODULE dll) {
     snprintf(detail, sizeof detail, "%lu names, expected %d", (unsigned long)ed->NumberOfNames,
              2 * N_EXPECTED);
     check((int)ed->NumberOfNames == 2 * N_EXPECTED, "name count", detail);
-    snprintf(detail, sizeof detail, "%lu functions, expected %d",
-             (unsigned long)ed->NumberOfFunctions, 2 * N_EXPECTED);
-    check((int)ed->NumberOfFunctions == 2 * N_EXPECTED, "function count", detail);
+    int highest = 0;
+    for (int i = 0; i < N_EXPECTED; ++i) {
+        if (expected[i].ordinal + 1 > highest) highest = expected[i].ordinal + 1;
+    }
+    snprintf(detail, sizeof detail, "%lu ordinal slots, expected %d",
+             (unsigned long)ed->NumberOfFunctions, highest - lowest + 1);
+    check((int)ed->NumberOfFunctions == highest - lowest + 1, "ordinal slots", detail);
 
-    /* Every ordinal slot is used by exactly one expected name, and every
-       entry points at code. */
+    /* A slot of an expected ordinal points at code; any other slot is empty
+       (no export by ordinal only, no data). */
     for (DWORD i = 0; i < ed->NumberOfFunctions; ++i) {
-        snprintf(detail, sizeof detail, "ordinal %lu", (unsigned long)(ed->Base + i));
-        check(functions[i] != 0 && rva_is_code(dll, functions[i]), "code export", detail);
+        const int ordinal = (int)(ed->Base + i);
+        int used = 0;
+        for (int k = 0; k < N_EXPECTED; ++k) {
+            used |= ordinal == expected[k].ordinal || ordinal == expected[k].ordinal + 1;
+        }
+        snprintf(detail, sizeof detail, "ordinal %d", ordinal);
+        if (used) {
+            check(functions[i] != 0 && rva_is_code(dll, functions[i]), "code export", detail);
+        } else {
+            check(functions[i] == 0, "no other export", detail);
+        }
     }
     for (DWORD i = 0; i < ed->NumberOfNames; ++i) {
         const char* name = (const char*)(base + names[i]);

@@ -1,0 +1,290 @@
+// Compressed liquid water after the 1967 IFC Formulation for Industrial Use
+// (IFC-67), sub-region 1: the reduced specific volume chi(theta, beta) and the
+// reduced enthalpy eps(theta, beta), with theta = T/647.3 K and
+// beta = p/22120000 Pa; and the liquid viscosity, an exponential law in
+// temperature with a linear pressure correction measured from the saturation
+// pressure.
+#include "liquid/liquid.h"
+
+#include "saturation/saturation.h"
+
+#include <cmath>
+
+namespace hydrix {
+namespace {
+
+constexpr double T0 = 273.15;     // K at 0 °C
+constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
+constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
+constexpr double vc = 0.00317;    // IFC-67 reducing specific volume, m³/kg
+constexpr double hc = 70120.4;    // enthalpy unit pc vc, J/kg
+
+// IFC-67 sub-region 1 coefficients a1..a12.
+constexpr double a1 = 0.8438375405;
+constexpr double a2 = 0.0005362162162;
+constexpr double a3 = 1.72;
+constexpr double a4 = 0.07342278489;
+constexpr double a5 = 0.0497585887;
+constexpr double a6 = 0.65371543;
+constexpr double a7 = 1.15e-06;
+constexpr double a8 = 1.5108e-05;
+constexpr double a9 = 0.14188;
+constexpr double a10 = 7.002753165;
+constexpr double a11 = 0.0002995284926;
+constexpr double a12 = 0.204;
+
+// IFC-67 sub-region 1 coefficients A0..A22; A2 has a zero factor in the
+// enthalpy and none in the volume, so it does not appear.
+constexpr double A0 = 6824.687741;
+constexpr double A1 = -542.2063673;
+constexpr double A3 = 39412.86787;
+constexpr double A4 = -67332.77739;
+constexpr double A5 = 99023.81028;
+constexpr double A6 = -109391.1774;
+constexpr double A7 = 85908.41667;
+constexpr double A8 = -45111.68742;
+constexpr double A9 = 14181.38926;
+constexpr double A10 = -2017.271113;
+constexpr double A11 = 7.982692717;
+constexpr double A12 = -0.02616571843;
+constexpr double A13 = 0.00152241179;
+constexpr double A14 = 0.02284279054;
+constexpr double A15 = 242.1647003;
+constexpr double A16 = 1.269716088e-10;
+constexpr double A17 = 2.074838328e-07;
+constexpr double A18 = 2.17402035e-08;
+constexpr double A19 = 1.105710498e-09;
+constexpr double A20 = 12.93441934;
+constexpr double A21 = 1.308119072e-05;
+constexpr double A22 = 6.047626338e-14;
+
+// Temperature polynomial of the reduced enthalpy,
+// A0 theta - sum over v = 1..10 of (v - 2) Av theta^(v-1), ascending powers
+// for Horner's rule, and its theta-derivative.
+constexpr double eps_poly[10] = {A1,        A0,        -A3,       -2.0 * A4, -3.0 * A5,
+                                 -4.0 * A6, -5.0 * A7, -6.0 * A8, -7.0 * A9, -8.0 * A10};
+constexpr double deps_poly[9] = {eps_poly[1],       2.0 * eps_poly[2], 3.0 * eps_poly[3],
+                                 4.0 * eps_poly[4], 5.0 * eps_poly[5], 6.0 * eps_poly[6],
+                                 7.0 * eps_poly[7], 8.0 * eps_poly[8], 9.0 * eps_poly[9]};
+
+constexpr double z_exp = 5.0 / 17.0; // Z enters both equations as Z^(-5/17)
+
+// Liquid viscosity mu = mu_a 10^(mu_b/(tc + mu_c)) (1 + mu_d (p - psat)(tc - mu_e)).
+constexpr double mu_a = 2.414e-05;  // Pa s
+constexpr double mu_b = 247.8;      // K
+constexpr double mu_c = 133.15;     // °C: tc + mu_c = T - 140 K
+constexpr double mu_d = 1.0467e-11; // 1/(Pa K)
+constexpr double mu_e = 31.85;      // °C: tc - mu_e = T - 305 K
+constexpr double ln10 = 2.302585092994046;
+
+} // namespace
+
+// The two validity tests of sub-region 1: the radicand S of Z = Y + sqrt(S)
+// must be non-negative (a NaN fails), and Z must not be negative. A Z that
+// comes out NaN from infinite intermediates (theta = 0, say) is refused too,
+// and so are infinite inputs, which pass both tests only to give NaN.
+void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
+                    std::int32_t& ierr) noexcept {
+    if (!std::isfinite(p) || !std::isfinite(tc)) {
+        ierr = 2;
+        return;
+    }
+    const double t = (tc + T0) / Tc; // theta
+    const double b = p / pc;         // beta
+    const double it = 1.0 / t;
+    const double t2 = t * t;
+    const double it2 = it * it;
+    const double it4 = it2 * it2;
+    const double it6 = it4 * it2;
+
+    const double Y = 1.0 - a1 * t2 - a2 * it6;
+    const double S = a3 * Y * Y - 2.0 * a4 * t + 2.0 * a5 * b;
+    if (!(S >= 0.0)) {
+        ierr = 2;
+        return;
+    }
+    const double rS = std::sqrt(S);
+    const double Z = Y + rS;
+    if (!(Z >= 0.0)) {
+        ierr = 2;
+        return;
+    }
+
+    const double t4 = t2 * t2;
+    const double t8 = t4 * t4;
+    const double t10 = t8 * t2;
+    const double t11 = t10 * t;
+    const double t16 = t8 * t8;
+    const double t17 = t16 * t;
+    const double t18 = t17 * t;
+    const double t19 = t18 * t;
+    const double it20 = (it4 * it6) * (it4 * it6);
+    const double b2 = b * b;
+    const double b3 = b2 * b;
+    const double u = a6 - t;
+    const double u2 = u * u;
+    const double u8 = (u2 * u2) * (u2 * u2);
+    const double u9 = u8 * u;
+    const double d7 = 1.0 / (a7 + t19);
+    const double d8 = 1.0 / (a8 + t11);
+    const double d10 = 1.0 / (a10 + b);
+    const double d10_2 = d10 * d10;
+    const double d10_4 = d10_2 * d10_2;
+
+    const double W = A11 * a5 / std::pow(Z, z_exp);
+    // Pressure polynomial of the term over a8 + theta^11.
+    const double Pb = A17 + 2.0 * A18 * b + 3.0 * A19 * b2;
+    const double G20 = a11 - 3.0 * d10_4;
+    const double chi = W + A12 + A13 * t + A14 * t2 + A15 * u8 * u2 + A16 * d7 - Pb * d8 -
+                       A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 +
+                       4.0 * A22 * b3 * it20;
+    const double r = 1.0 / (chi * vc);
+    rho = r;
+    if (!deriv) {
+        return;
+    }
+
+    const double iZ = 1.0 / Z;
+    const double irS = 1.0 / rS;
+    const double it7 = it6 * it;
+    const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
+    const double Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
+    const double dchidb = -z_exp * a5 * W * iZ * irS - (2.0 * A18 + 6.0 * A19 * b) * d8 -
+                          12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 + 6.0 * A21 * (a12 - t) * b +
+                          12.0 * A22 * b2 * it20;
+    const double dchidt = -z_exp * W * Zp * iZ + A13 + 2.0 * A14 * t - 10.0 * A15 * u9 -
+                          19.0 * A16 * t18 * d7 * d7 + 11.0 * t10 * Pb * d8 * d8 -
+                          A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) - 3.0 * A21 * b2 -
+                          80.0 * A22 * b3 * it20 * it;
+    // rho = 1/(vc chi): d rho = -rho^2 vc d chi, and d beta = dp/pc, d theta = dT/Tc.
+    const double k = -r * r * vc;
+    drhodp = k * dchidb * (1.0 / pc);
+    drhodt = k * dchidt * (1.0 / Tc);
+}
+
+// Same tests and refusals as the density, except that the radicand test is
+// strict here: S = 0 is refused by the enthalpy and accepted by the density.
+void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,
+                     std::int32_t& ierr) noexcept {
+    if (!std::isfinite(p) || !std::isfinite(tc)) {
+        ierr = 2;
+        return;
+    }
+    const double t = (tc + T0) / Tc; // theta
+    const double b = p / pc;         // beta
+    const double it = 1.0 / t;
+    const double t2 = t * t;
+    const double it2 = it * it;
+    const double it4 = it2 * it2;
+    const double it6 = it4 * it2;
+
+    const double Y = 1.0 - a1 * t2 - a2 * it6;
+    const double S = a3 * Y * Y - 2.0 * a4 * t + 2.0 * a5 * b;
+    if (!(S > 0.0)) {
+        ierr = 2;
+        return;
+    }
+    const double rS = std::sqrt(S);
+    const double Z = Y + rS;
+    if (!(Z >= 0.0)) {
+        ierr = 2;
+        return;
+    }
+
+    const double it7 = it6 * it;
+    const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
+    const double t4 = t2 * t2;
+    const double t8 = t4 * t4;
+    const double t10 = t8 * t2;
+    const double t11 = t10 * t;
+    const double t16 = t8 * t8;
+    const double t17 = t16 * t;
+    const double t18 = t17 * t;
+    const double t19 = t18 * t;
+    const double it20 = (it4 * it6) * (it4 * it6);
+    const double b2 = b * b;
+    const double b3 = b2 * b;
+    const double b4 = b2 * b2;
+    const double u = a6 - t;
+    const double u2 = u * u;
+    const double u8 = (u2 * u2) * (u2 * u2);
+    const double u9 = u8 * u;
+    const double d7 = 1.0 / (a7 + t19);
+    const double d8 = 1.0 / (a8 + t11);
+    const double d10 = 1.0 / (a10 + b);
+    const double d10_3 = d10 * d10 * d10;
+
+    double poly = eps_poly[9];
+    for (int i = 8; i >= 0; --i) {
+        poly = poly * t + eps_poly[i];
+    }
+    const double V = A11 / std::pow(Z, z_exp);
+    const double a3m1 = a3 - 1.0;
+    const double YYp = Y * Yp;
+    const double BZ = Z * ((17.0 / 29.0) * Z - (17.0 / 12.0) * Y + (5.0 / 12.0) * t * Yp) + a4 * t -
+                      a3m1 * t * YYp;
+    // Coefficient of beta: also the first term of d eps/d beta.
+    const double Gb =
+        A12 - A14 * t2 + A15 * (9.0 * t + a6) * u9 + A16 * (20.0 * t19 + a7) * d7 * d7;
+    const double Q8 = (12.0 * t11 + a8) * d8 * d8;
+    const double Pb = A17 * b + A18 * b2 + A19 * b3;
+    const double H20 = A20 * t18 * (17.0 * a9 + 19.0 * t2);
+    const double K20 = d10_3 + a11 * b;
+    const double eps =
+        poly + V * BZ + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
+    h = hc * eps;
+    if (!deriv) {
+        return;
+    }
+
+    const double iZ = 1.0 / Z;
+    const double irS = 1.0 / rS;
+    const double it8 = it4 * it4;
+    const double Ypp = -2.0 * a1 - 42.0 * a2 * it8; // Y''
+    const double Zp = Yp + (a3 * YYp - a4) * irS;   // Z'
+    double dpoly = deps_poly[8];
+    for (int i = 7; i >= 0; --i) {
+        dpoly = dpoly * t + deps_poly[i];
+    }
+    const double depsdb = Gb + a5 * V * (1.0 + z_exp * t * ((Z + a3m1 * Y) * Yp - a4) * iZ * irS) -
+                          (A17 + 2.0 * A18 * b + 3.0 * A19 * b2) * Q8 +
+                          H20 * (a11 - 3.0 * d10_3 * d10) + 3.0 * A21 * a12 * b2 +
+                          84.0 * A22 * b3 * it20;
+    const double depsdt = dpoly +
+                          t * V *
+                              ((5.0 / 12.0) * (Z * Ypp + Zp * Yp) - a3m1 * (Yp * Yp + Y * Ypp) -
+                               z_exp * Zp * iZ * ((5.0 / 12.0) * Z * Yp - a3m1 * YYp + a4)) +
+                          b * (-2.0 * A14 * t - 90.0 * A15 * t * u8 +
+                               38.0 * A16 * t18 * (9.0 * a7 - 10.0 * t19) * d7 * d7 * d7) -
+                          t10 * (110.0 * a8 - 132.0 * t11) * d8 * d8 * d8 * Pb +
+                          A20 * (306.0 * a9 * t17 + 380.0 * t19) * K20 -
+                          420.0 * A22 * b4 * it20 * it;
+    // h = hc eps, d beta = dp/pc, d theta = dT/Tc.
+    dhdp = (hc / pc) * depsdb;
+    dhdt = (hc / Tc) * depsdt;
+}
+
+// The saturation pressure (and, on request, its slope) sets the origin of the
+// pressure correction, so dmudt carries the term in dpsat/dT.
+void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, double p,
+                      double tc) noexcept {
+    double psat = 0.0;
+    double dpsatdt = 0.0;
+    saturation_pressure(psat, dpsatdt, deriv, tc);
+    const double r = 1.0 / (tc + mu_c);
+    const double x = mu_b * r;
+    // 10^x as exp(x ln10): half the cost of pow(10, x), within 5 ulps of it.
+    const double mu0 = mu_a * std::exp(x * ln10);
+    const double dtc = tc - mu_e;
+    const double dp = p - psat;
+    const double m = mu0 * (1.0 + dp * mu_d * dtc);
+    mu = m;
+    if (!deriv) {
+        return;
+    }
+    dmudp = mu0 * mu_d * dtc;
+    // d(10^x)/dT = 10^x ln10 dx/dT with dx/dT = -x/(tc + mu_c).
+    dmudt = mu0 * mu_d * (dp - dtc * dpsatdt) - ln10 * x * m * r;
+}
+
+} // namespace hydrix
