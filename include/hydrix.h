@@ -83,6 +83,22 @@ HYDRIX_API void HYDRIX_CALL vdilqh2o(double* mu, double* dmudp, double* dmudt, i
 HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc,
                                      int32_t* ierr);
 
+/* Sodium-chloride brine; wtpct is the weight percent of NaCl (mass of salt
+   per 100 mass units of solution). A weight percent below 0 or above 100
+   counts as pure water. */
+
+/* Vapour pressure psat (Pa) after Haas (1976), by the pure-water saturation
+   pressure at the equivalent temperature; no range test. NaN for a NaN
+   wtpct and for 100 weight percent. */
+HYDRIX_API void HYDRIX_CALL saprbrinehaas1976(const double* wtpct, double* psat,
+                                              const double* tc);
+/* Liquid density rho (kg/m3) after Haas (1970). ierr (set on entry): 0; 4 tc
+   outside 75..325 degC; 5 molality outside 0..7.3 mol/kg (29.9039 wt% and
+   above, or a NaN wtpct); 2 the pure-water density rejects (p, tc). rho is
+   written only on status 0. */
+HYDRIX_API void HYDRIX_CALL dylqbrinehaas1970(const double* wtpct, double* rho, const double* p,
+                                              const double* tc, int32_t* ierr);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,6 +3,7 @@
 // this file knows the C interface; every intermediate lives in the call.
 #include "hydrix.h"
 
+#include "brine/brine.h"
 #include "liquid/liquid.h"
 #include "saturation/saturation.h"
 
@@ -77,6 +78,18 @@ HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* 
     double mu = 0.0;
     hydrix::liquid_viscosity(mu, unused_p, unused_t, false, pp, t);
     *nu = mu / rho;
+}
+
+HYDRIX_API void HYDRIX_CALL saprbrinehaas1976(const double* wtpct, double* psat,
+                                              const double* tc) {
+    double molality = 0.0;
+    hydrix::wtpct_to_molality(*wtpct, molality);
+    hydrix::brine_vapour_pressure(molality, *psat, *tc);
+}
+
+HYDRIX_API void HYDRIX_CALL dylqbrinehaas1970(const double* wtpct, double* rho, const double* p,
+                                              const double* tc, int32_t* ierr) {
+    hydrix::brine_liquid_density(*wtpct, *rho, *p, *tc, *ierr);
 }
 
 } // extern "C"

@@ -123,4 +123,23 @@ TEST(Exports, LiquidComposites) {
     EXPECT_NEAR(nu, 1.00e-6, 0.005e-6);
 }
 
+// The brine density sets its status on entry: a failed call does not leak
+// into the next one, and rho stays unwritten on every failure.
+TEST(Exports, BrineStatusIsPerCall) {
+    const double wt = 10.0, p = 2e7, tc = 300.0, tc_cold = 50.0;
+    double rho = sentinel();
+    std::int32_t ierr = 9;
+    dylqbrinehaas1970(&wt, &rho, &p, &tc_cold, &ierr);
+    EXPECT_EQ(ierr, 4);
+    EXPECT_TRUE(is_sentinel(rho));
+    dylqbrinehaas1970(&wt, &rho, &p, &tc, &ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(rho, 847.0, 0.5);
+
+    double psat = sentinel();
+    const double t100 = 100.0;
+    saprbrinehaas1976(&wt, &psat, &t100);
+    EXPECT_NEAR(psat, 9.47e4, 0.005e4);
+}
+
 } // namespace

@@ -3,8 +3,10 @@
    plain name (its decorated twin has the next one). One list for the Linux
    symbol check, the Windows export-directory check and the call tables. */
 HYDRIX_EXPORT(complqh2o, 16, 1)
+HYDRIX_EXPORT(dylqbrinehaas1970, 20, 5)
 HYDRIX_EXPORT(dylqh2o, 28, 7)
 HYDRIX_EXPORT(enlqh2o, 28, 11)
+HYDRIX_EXPORT(saprbrinehaas1976, 12, 15)
 HYDRIX_EXPORT(saprh2o, 16, 17)
 HYDRIX_EXPORT(sateh2o, 20, 19)
 HYDRIX_EXPORT(surftenh2o, 8, 21)
