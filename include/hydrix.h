@@ -83,6 +83,24 @@ HYDRIX_API void HYDRIX_CALL vdilqh2o(double* mu, double* dmudp, double* dmudt, i
 HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc,
                                      int32_t* ierr);
 
+/* Superheated steam, IFC-67 sub-region 2. No validity test and no status:
+   every state is evaluated by the steam equation (a liquid state too). */
+
+/* Density rho (kg/m3) with drhodp (kg/m3 per Pa) and drhodt (kg/m3 per K). */
+HYDRIX_API void HYDRIX_CALL dyvph2o(double* rho, double* drhodp, double* drhodt, int32_t deriv,
+                                    const double* p, const double* tc);
+/* Isothermal compressibility kappa = (1/rho) drhodp, 1/Pa. */
+HYDRIX_API void HYDRIX_CALL compvph2o(double* kappa, const double* p, const double* tc);
+/* Specific enthalpy h (J/kg) with dhdp (m3/kg) and dhdt (J/(kg K)). */
+HYDRIX_API void HYDRIX_CALL envph2o(double* h, double* dhdp, double* dhdt, int32_t deriv,
+                                    const double* p, const double* tc);
+/* Dynamic viscosity mu (Pa s) with dmudp and dmudt; one correlation up to
+   350 degC and another above, which do not meet at 350 degC. */
+HYDRIX_API void HYDRIX_CALL vdivph2o(double* mu, double* dmudp, double* dmudt, int32_t deriv,
+                                     const double* p, const double* tc);
+/* Kinematic viscosity nu = mu/rho, m2/s. */
+HYDRIX_API void HYDRIX_CALL vkivph2o(double* nu, const double* p, const double* tc);
+
 /* Sodium-chloride brine; wtpct is the weight percent of NaCl (mass of salt
    per 100 mass units of solution). A weight percent below 0 or above 100
    counts as pure water. */

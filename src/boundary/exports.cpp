@@ -6,6 +6,7 @@
 #include "brine/brine.h"
 #include "liquid/liquid.h"
 #include "saturation/saturation.h"
+#include "steam/steam.h"
 
 #include <limits>
 
@@ -77,6 +78,38 @@ HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* 
     }
     double mu = 0.0;
     hydrix::liquid_viscosity(mu, unused_p, unused_t, false, pp, t);
+    *nu = mu / rho;
+}
+
+HYDRIX_API void HYDRIX_CALL dyvph2o(double* rho, double* drhodp, double* drhodt, int32_t deriv,
+                                    const double* p, const double* tc) {
+    hydrix::steam_density(*rho, *drhodp, *drhodt, requested(deriv), *p, *tc);
+}
+
+HYDRIX_API void HYDRIX_CALL compvph2o(double* kappa, const double* p, const double* tc) {
+    double rho = 0.0, drhodp = 0.0, drhodt = 0.0;
+    hydrix::steam_density(rho, drhodp, drhodt, true, *p, *tc);
+    *kappa = (1.0 / rho) * drhodp;
+}
+
+HYDRIX_API void HYDRIX_CALL envph2o(double* h, double* dhdp, double* dhdt, int32_t deriv,
+                                    const double* p, const double* tc) {
+    hydrix::steam_enthalpy(*h, *dhdp, *dhdt, requested(deriv), *p, *tc);
+}
+
+HYDRIX_API void HYDRIX_CALL vdivph2o(double* mu, double* dmudp, double* dmudt, int32_t deriv,
+                                     const double* p, const double* tc) {
+    hydrix::steam_viscosity(*mu, *dmudp, *dmudt, requested(deriv), *p, *tc);
+}
+
+HYDRIX_API void HYDRIX_CALL vkivph2o(double* nu, const double* p, const double* tc) {
+    // steam_viscosity would evaluate the same density a second time: the
+    // correlation takes the one already formed, with the same result.
+    const double t = *tc;
+    double rho = 0.0, unused_p = 0.0, unused_t = 0.0;
+    hydrix::steam_density(rho, unused_p, unused_t, false, *p, t);
+    double mu = 0.0;
+    hydrix::steam_viscosity_core(mu, unused_p, unused_t, false, t, rho, 0.0, 0.0);
     *nu = mu / rho;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,26 @@ TEST(Exports, LiquidComposites) {
     EXPECT_NEAR(kappa, 4.55e-10, 0.005e-10);
     EXPECT_DOUBLE_EQ(nu, mu / rho);
     EXPECT_NEAR(nu, 1.00e-6, 0.005e-6);
+}
+
+// The steam composites: kappa = drhodp/rho and nu = mu/rho, on every call.
+TEST(Exports, SteamComposites) {
+    for (const auto& st : {std::pair{1e5, 200.0}, std::pair{1e7, 400.0}, std::pair{2e7, 380.0}}) {
+        const double p = st.first, tc = st.second;
+        double rho, drhodp, drhodt, mu, dmudp, dmudt, kappa = sentinel(), nu = sentinel();
+        dyvph2o(&rho, &drhodp, &drhodt, 1, &p, &tc);
+        vdivph2o(&mu, &dmudp, &dmudt, 0, &p, &tc);
+        compvph2o(&kappa, &p, &tc);
+        vkivph2o(&nu, &p, &tc);
+        EXPECT_EQ(kappa, (1.0 / rho) * drhodp) << "tc = " << tc;
+        EXPECT_EQ(nu, mu / rho) << "tc = " << tc;
+    }
+    const double p = 1e7, tc = 400.0;
+    double kappa, nu;
+    compvph2o(&kappa, &p, &tc);
+    vkivph2o(&nu, &p, &tc);
+    EXPECT_NEAR(kappa, 1.20e-7, 0.005e-7);
+    EXPECT_NEAR(nu, 6.80e-7, 0.005e-7);
 }
 
 // The brine density sets its status on entry: a failed call does not leak
