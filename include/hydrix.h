@@ -32,15 +32,15 @@
    as exported from the Linux library (on Windows the module-definition file
    is the one export list), HYDRIX_CALL is __stdcall on 32-bit Windows. */
 #if !defined(_WIN32) && defined(HYDRIX_BUILDING) && defined(__GNUC__)
-#  define HYDRIX_API __attribute__((visibility("default")))
+#define HYDRIX_API __attribute__((visibility("default")))
 #else
-#  define HYDRIX_API
+#define HYDRIX_API
 #endif
 
 #if defined(_WIN32) && !defined(_WIN64)
-#  define HYDRIX_CALL __stdcall
+#define HYDRIX_CALL __stdcall
 #else
-#  define HYDRIX_CALL
+#define HYDRIX_CALL
 #endif
 
 #ifdef __cplusplus
@@ -50,8 +50,7 @@ extern "C" {
 /* Saturation line of pure water. */
 
 /* Saturation pressure psat (Pa) at tc; dpsatdt in Pa/K. */
-HYDRIX_API void HYDRIX_CALL saprh2o(double* psat, double* dpsatdt, int32_t deriv,
-                                    const double* tc);
+HYDRIX_API void HYDRIX_CALL saprh2o(double* psat, double* dpsatdt, int32_t deriv, const double* tc);
 /* Saturation temperature tsat (degC) at p, Newton iteration from tguess (degC;
    below 1 selects a built-in estimate; may be the same variable as tsat);
    dtsatdp in K/Pa. ierr: 0, 2 (p outside 5e4..1e8 Pa), 3 (not converged). */
@@ -80,8 +79,7 @@ HYDRIX_API void HYDRIX_CALL enlqh2o(double* h, double* dhdp, double* dhdt, int32
 HYDRIX_API void HYDRIX_CALL vdilqh2o(double* mu, double* dmudp, double* dmudt, int32_t deriv,
                                      const double* p, const double* tc);
 /* Kinematic viscosity nu = mu/rho, m2/s; NaN on status 2. */
-HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc,
-                                     int32_t* ierr);
+HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc, int32_t* ierr);
 
 /* Superheated steam, IFC-67 sub-region 2. No validity test and no status:
    every state is evaluated by the steam equation (a liquid state too). */
@@ -108,8 +106,7 @@ HYDRIX_API void HYDRIX_CALL vkivph2o(double* nu, const double* p, const double* 
 /* Vapour pressure psat (Pa) after Haas (1976), by the pure-water saturation
    pressure at the equivalent temperature; no range test. NaN for a NaN
    wtpct and for 100 weight percent. */
-HYDRIX_API void HYDRIX_CALL saprbrinehaas1976(const double* wtpct, double* psat,
-                                              const double* tc);
+HYDRIX_API void HYDRIX_CALL saprbrinehaas1976(const double* wtpct, double* psat, const double* tc);
 /* Liquid density rho (kg/m3) after Haas (1970). ierr (set on entry): 0; 4 tc
    outside 75..325 degC; 5 molality outside 0..7.3 mol/kg (29.9039 wt% and
    above, or a NaN wtpct); 2 the pure-water density rejects (p, tc). rho is

@@ -17,7 +17,9 @@ namespace {
 constexpr double rejected = std::numeric_limits<double>::quiet_NaN();
 
 // The host's derivative request: a 32-bit logical, true when bit 0 is set.
-inline bool requested(std::int32_t deriv) noexcept { return (deriv & 1) != 0; }
+inline bool requested(std::int32_t deriv) noexcept {
+    return (deriv & 1) != 0;
+}
 
 } // namespace
 
@@ -65,8 +67,7 @@ HYDRIX_API void HYDRIX_CALL vdilqh2o(double* mu, double* dmudp, double* dmudt, i
     hydrix::liquid_viscosity(*mu, *dmudp, *dmudt, requested(deriv), *p, *tc);
 }
 
-HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc,
-                                     int32_t* ierr) {
+HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* tc, int32_t* ierr) {
     const double pp = *p, t = *tc;
     double rho = 0.0, unused_p = 0.0, unused_t = 0.0;
     std::int32_t status = 0;
@@ -113,8 +114,7 @@ HYDRIX_API void HYDRIX_CALL vkivph2o(double* nu, const double* p, const double* 
     *nu = mu / rho;
 }
 
-HYDRIX_API void HYDRIX_CALL saprbrinehaas1976(const double* wtpct, double* psat,
-                                              const double* tc) {
+HYDRIX_API void HYDRIX_CALL saprbrinehaas1976(const double* wtpct, double* psat, const double* tc) {
     double molality = 0.0;
     hydrix::wtpct_to_molality(*wtpct, molality);
     hydrix::brine_vapour_pressure(molality, *psat, *tc);

@@ -75,8 +75,8 @@ TEST(Exports, SurfaceTension) {
 TEST(Exports, LiquidStatusConventions) {
     const double p = 1e5, tc = 20.0;
     const double p_bad = 1e5, tc_bad = 350.0; // outside sub-region 1 (S < 0)
-    using dy_fn = void (*)(double*, double*, double*, int32_t, const double*, const double*,
-                           int32_t*);
+    using dy_fn =
+        void (*)(double*, double*, double*, int32_t, const double*, const double*, int32_t*);
     for (dy_fn fn : {static_cast<dy_fn>(dylqh2o), static_cast<dy_fn>(enlqh2o)}) {
         double v = sentinel(), dp = sentinel(), dt = sentinel();
         std::int32_t ierr = 9;

@@ -10,8 +10,8 @@ namespace hydrix {
 // drhodp (kg/m³ per Pa) and drhodt (kg/m³ per K) only when `deriv` is true.
 // A state the equation cannot evaluate sets ierr = 2 and writes nothing else;
 // on success ierr is not written.
-void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p,
-                    double tc, std::int32_t& ierr) noexcept;
+void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
+                    std::int32_t& ierr) noexcept;
 
 // Specific enthalpy h (J/kg) with dhdp (m³/kg) and dhdt (J/(kg K)); same
 // status rules as liquid_density (S = 0 is rejected here).

@@ -14,8 +14,8 @@ TEST(Poly, ShortSequences) {
     EXPECT_EQ(poly_deriv_eval(2.0, coeff_seq(nullptr, 0), 1.0), 0.0);
     EXPECT_EQ(poly_eval(2.0, coeff_seq(c3, 1)), 1.0);
     EXPECT_EQ(poly_deriv_eval(2.0, coeff_seq(c3, 1), 5.0), 0.0);
-    EXPECT_EQ(poly_eval(2.0, c3), 17.0);              // 1 + 2*2 + 3*4
-    EXPECT_EQ(poly_deriv_eval(2.0, c3, 1.0), 14.0);   // 2 + 2*3*2
+    EXPECT_EQ(poly_eval(2.0, c3), 17.0);            // 1 + 2*2 + 3*4
+    EXPECT_EQ(poly_deriv_eval(2.0, c3, 1.0), 14.0); // 2 + 2*3*2
     EXPECT_EQ(poly_deriv_eval(2.0, c3, 0.5), 7.0);
 }
 
@@ -33,22 +33,26 @@ TEST(Poly, PairwiseHalvingForLongSequences) {
     // Both branches agree to rounding for any count of eight or more.
     for (int n = 8; n <= 21; ++n) {
         std::vector<double> c(n);
-        for (int i = 0; i < n; ++i) c[i] = 1.0 + i;
+        for (int i = 0; i < n; ++i)
+            c[i] = 1.0 + i;
         const double x = 3.0 / 7.0;
         double nested = c[n - 1];
-        for (int i = n - 2; i >= 0; --i) nested = nested * x + c[i];
+        for (int i = n - 2; i >= 0; --i)
+            nested = nested * x + c[i];
         EXPECT_NEAR(poly_eval(x, coeff_seq(c.data(), n)), nested, 1e-14 * nested) << "n = " << n;
 
         double dnested = (n - 1) * c[n - 1];
-        for (int i = n - 2; i >= 1; --i) dnested = dnested * x + i * c[i];
-        EXPECT_NEAR(poly_deriv_eval(x, coeff_seq(c.data(), n), 2.0), 2.0 * dnested,
-                    1e-14 * dnested)
+        for (int i = n - 2; i >= 1; --i)
+            dnested = dnested * x + i * c[i];
+        EXPECT_NEAR(poly_deriv_eval(x, coeff_seq(c.data(), n), 2.0), 2.0 * dnested, 1e-14 * dnested)
             << "n = " << n;
     }
     std::vector<double> c10(10);
-    for (int i = 0; i < 10; ++i) c10[i] = 1.0 + i;
+    for (int i = 0; i < 10; ++i)
+        c10[i] = 1.0 + i;
     double at3 = 0.0;
-    for (int i = 9; i >= 0; --i) at3 = at3 * 3.0 + c10[i];
+    for (int i = 9; i >= 0; --i)
+        at3 = at3 * 3.0 + c10[i];
     EXPECT_EQ(poly_eval(3.0, coeff_seq(c10.data(), 10)), at3); // integers: exact
 }
 

@@ -25,17 +25,17 @@ constexpr double k8 = 1000000000.0;
 constexpr double k9 = 6.0;
 
 // Newton inversion of the saturation line.
-constexpr double pmin = 50000.0;      // lowest accepted pressure, Pa (inclusive)
-constexpr double pmax = 100000000.0;  // highest accepted pressure, Pa (inclusive)
-constexpr double est_num = 4606.0;    // start estimate T = est_num/(est_const - ln p), K
+constexpr double pmin = 50000.0;     // lowest accepted pressure, Pa (inclusive)
+constexpr double pmax = 100000000.0; // highest accepted pressure, Pa (inclusive)
+constexpr double est_num = 4606.0;   // start estimate T = est_num/(est_const - ln p), K
 constexpr double est_const = 24.02;
-constexpr double tguess_min = 1.0;    // a tguess below this selects the estimate, °C
-constexpr double tol = 1e-05;         // tolerance on |p - psat|/p
-constexpr int max_evaluations = 21;   // the 21st evaluation ends the iteration unconverged
+constexpr double tguess_min = 1.0;  // a tguess below this selects the estimate, °C
+constexpr double tol = 1e-05;       // tolerance on |p - psat|/p
+constexpr int max_evaluations = 21; // the 21st evaluation ends the iteration unconverged
 
 // Surface tension sigma = sigma0 tau^sigma_exp (1 - sigma_lin tau), tau = 1 - T/Tc.
-constexpr double tcrit = 374.15; // critical temperature, °C
-constexpr double sigma0 = 0.2358;    // N/m
+constexpr double tcrit = 374.15;  // critical temperature, °C
+constexpr double sigma0 = 0.2358; // N/m
 constexpr double sigma_exp = 1.256;
 constexpr double sigma_lin = 0.625;
 

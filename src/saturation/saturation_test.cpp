@@ -40,12 +40,12 @@ struct SatCase {
     double tc, psat, psat_tol, slope, slope_tol;
 };
 constexpr SatCase sat_cases[] = {
-    {100.0, 101325.0, 1.0, 3.62e3, 0.005e3},    // within 1 Pa of one atmosphere
+    {100.0, 101325.0, 1.0, 3.62e3, 0.005e3}, // within 1 Pa of one atmosphere
     {0.01, 611.0, 0.5, nan, 0.0},
     {20.0, 2.34e3, 0.005e3, nan, 0.0},
     {300.0, 8.59e6, 0.005e6, nan, 0.0},
     {374.15, 22120000.0, 22120000.0 * 1e-13, 2.69e5, 0.005e5}, // theta = 1: psat = pc
-    {400.0, 3.01e7, 0.005e7, nan, 0.0},         // beyond the critical point, not rejected
+    {400.0, 3.01e7, 0.005e7, nan, 0.0}, // beyond the critical point, not rejected
 };
 
 TEST(SaturationPressure, WorkedValues) {
@@ -112,7 +112,7 @@ TEST(SaturationTemperature, AcceptedRangeAndCounts) {
         int evaluations; // 0: not checked
     } cases[] = {
         {50000.0, 81.3, 0.05, 0},
-        {100000000.0, 494.0, 0.5, 5},     // beyond the critical point, still accepted
+        {100000000.0, 494.0, 0.5, 5}, // beyond the critical point, still accepted
         {22120000.0, 374.15, 1e-6, 0},
     };
     for (const auto& c : cases) {
@@ -184,7 +184,7 @@ TEST(SurfaceTension, WorkedValues) {
     struct {
         double tc, sigma, tol;
     } cases[] = {
-        {20.0, 0.0728, 0.00005},   {100.0, 0.0589, 0.00005}, {300.0, 0.0144, 0.00005},
+        {20.0, 0.0728, 0.00005},    {100.0, 0.0589, 0.00005},         {300.0, 0.0144, 0.00005},
         {374.0, 6.41e-6, 0.005e-6}, {-273.15, 0.2358 * 0.375, 1e-15}, // tau = 1
     };
     for (const auto& c : cases) {

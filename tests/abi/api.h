@@ -19,8 +19,8 @@ typedef void(HYDRIX_CALL* hydrix_fn_dyv)(double*, double*, double*, int32_t, con
 typedef void(HYDRIX_CALL* hydrix_fn_pt_ierr)(double*, const double*, const double*, int32_t*);
 typedef void(HYDRIX_CALL* hydrix_fn_pt)(double*, const double*, const double*);
 typedef void(HYDRIX_CALL* hydrix_fn_saprbrine)(const double*, double*, const double*);
-typedef void(HYDRIX_CALL* hydrix_fn_dybrine)(const double*, double*, const double*,
-                                             const double*, int32_t*);
+typedef void(HYDRIX_CALL* hydrix_fn_dybrine)(const double*, double*, const double*, const double*,
+                                             int32_t*);
 
 /* A null pointer marks a procedure the library does not (yet) export. */
 struct hydrix_api {

@@ -53,14 +53,14 @@ static const double sat_tc[] = {0.01, 20.0, 100.0, 200.0, 300.0, 350.0, 374.0, 3
 static const double sat_p[] = {5e4, 101325.0, 1e6, 1e7, 22120000.0, 1e8, 4e4};
 static const double sat_tguess[] = {0.0, 100.0, 1.0};
 /* Compressed-liquid states (p in Pa, tc in degC), the last ones rejected. */
-static const double lq_state[][2] = {{1e5, 20.0},   {1e5, 0.0},    {1e6, 100.0},
-                                     {2e7, 300.0},  {1e8, 150.0},  {5e7, 340.0},
-                                     {1e5, 300.0},  {1e5, 350.0},  {25e6, 500.0}};
+static const double lq_state[][2] = {{1e5, 20.0},  {1e5, 0.0},   {1e6, 100.0},
+                                     {2e7, 300.0}, {1e8, 150.0}, {5e7, 340.0},
+                                     {1e5, 300.0}, {1e5, 350.0}, {25e6, 500.0}};
 /* Superheated-steam states. */
-static const double vp_state[][2] = {{1e5, 200.0}, {1e5, 100.0}, {1e7, 400.0}, {2e7, 380.0},
+static const double vp_state[][2] = {{1e5, 200.0},  {1e5, 100.0}, {1e7, 400.0}, {2e7, 380.0},
                                      {15e6, 350.0}, {1e3, 800.0}, {3e7, 700.0}};
 /* Brine states (weight percent, p in Pa, tc in degC). */
-static const double br_state[][3] = {{10.0, 2e7, 300.0}, {0.0, 1e6, 100.0}, {20.0, 1e6, 150.0},
+static const double br_state[][3] = {{10.0, 2e7, 300.0}, {0.0, 1e6, 100.0},  {20.0, 1e6, 150.0},
                                      {25.0, 1e7, 300.0}, {29.9, 5e6, 200.0}, {5.0, 2e5, 75.0},
                                      {15.0, 2e7, 325.0}, {40.0, 1e6, 50.0},  {35.0, 1e6, 100.0}};
 
@@ -109,14 +109,14 @@ void hydrix_print_table(const struct hydrix_api* api, FILE* f) {
         hydrix_fn_dy fn;
     } lq_dy[] = {{"dylqh2o", api->dylqh2o}, {"enlqh2o", api->enlqh2o}};
     for (int e = 0; e < COUNT(lq_dy); ++e) {
-        if (!lq_dy[e].fn) continue;
+        if (!lq_dy[e].fn)
+            continue;
         row = 0;
         for (int i = 0; i < COUNT(lq_state); ++i) {
             for (int k = 0; k < 2; ++k) {
                 preset(o, 3);
                 ierr = HYDRIX_SENTINEL_IERR;
-                lq_dy[e].fn(&o[0], &o[1], &o[2], flags[k], &lq_state[i][0], &lq_state[i][1],
-                            &ierr);
+                lq_dy[e].fn(&o[0], &o[1], &o[2], flags[k], &lq_state[i][0], &lq_state[i][1], &ierr);
                 emit(f, lq_dy[e].name, row++, o, 3, ierr);
             }
         }
@@ -131,7 +131,8 @@ void hydrix_print_table(const struct hydrix_api* api, FILE* f) {
                {"envph2o", api->envph2o, vp_state, COUNT(vp_state)},
                {"vdivph2o", api->vdivph2o, vp_state, COUNT(vp_state)}};
     for (int e = 0; e < COUNT(dyv); ++e) {
-        if (!dyv[e].fn) continue;
+        if (!dyv[e].fn)
+            continue;
         row = 0;
         for (int i = 0; i < dyv[e].count; ++i) {
             for (int k = 0; k < 2; ++k) {
@@ -147,7 +148,8 @@ void hydrix_print_table(const struct hydrix_api* api, FILE* f) {
         hydrix_fn_pt_ierr fn;
     } lq_pt[] = {{"complqh2o", api->complqh2o}, {"vkilqh2o", api->vkilqh2o}};
     for (int e = 0; e < COUNT(lq_pt); ++e) {
-        if (!lq_pt[e].fn) continue;
+        if (!lq_pt[e].fn)
+            continue;
         for (int i = 0; i < COUNT(lq_state); ++i) {
             preset(o, 1);
             ierr = 0;
@@ -160,7 +162,8 @@ void hydrix_print_table(const struct hydrix_api* api, FILE* f) {
         hydrix_fn_pt fn;
     } vp_pt[] = {{"compvph2o", api->compvph2o}, {"vkivph2o", api->vkivph2o}};
     for (int e = 0; e < COUNT(vp_pt); ++e) {
-        if (!vp_pt[e].fn) continue;
+        if (!vp_pt[e].fn)
+            continue;
         for (int i = 0; i < COUNT(vp_state); ++i) {
             preset(o, 1);
             vp_pt[e].fn(&o[0], &vp_state[i][0], &vp_state[i][1]);
@@ -179,8 +182,7 @@ void hydrix_print_table(const struct hydrix_api* api, FILE* f) {
         for (int i = 0; i < COUNT(br_state); ++i) {
             preset(o, 1);
             ierr = HYDRIX_SENTINEL_IERR;
-            api->dylqbrinehaas1970(&br_state[i][0], &o[0], &br_state[i][1], &br_state[i][2],
-                                   &ierr);
+            api->dylqbrinehaas1970(&br_state[i][0], &o[0], &br_state[i][1], &br_state[i][2], &ierr);
             emit(f, "dylqbrinehaas1970", i, o, 1, ierr);
         }
     }

@@ -39,7 +39,9 @@ static void check(int ok, const char* what, const char* detail) {
     }
 }
 
-static FARPROC as_proc(HMODULE dll, const char* name) { return GetProcAddress(dll, name); }
+static FARPROC as_proc(HMODULE dll, const char* name) {
+    return GetProcAddress(dll, name);
+}
 
 /* Prints a procedure address (function pointers have no %p of their own). */
 static unsigned long addr(FARPROC f) {
@@ -87,7 +89,8 @@ static void check_export_directory(HMODULE dll) {
     const IMAGE_DATA_DIRECTORY* dir =
         &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     check(dir->VirtualAddress != 0, "export directory", "missing");
-    if (!dir->VirtualAddress) return;
+    if (!dir->VirtualAddress)
+        return;
     const IMAGE_EXPORT_DIRECTORY* ed = (const IMAGE_EXPORT_DIRECTORY*)(base + dir->VirtualAddress);
     const DWORD* names = (const DWORD*)(base + ed->AddressOfNames);
     const WORD* name_ordinals = (const WORD*)(base + ed->AddressOfNameOrdinals);
@@ -99,7 +102,8 @@ static void check_export_directory(HMODULE dll) {
 
     int lowest = expected[0].ordinal;
     for (int i = 0; i < N_EXPECTED; ++i) {
-        if (expected[i].ordinal < lowest) lowest = expected[i].ordinal;
+        if (expected[i].ordinal < lowest)
+            lowest = expected[i].ordinal;
     }
     snprintf(detail, sizeof detail, "base %lu, expected %d", (unsigned long)ed->Base, lowest);
     check((int)ed->Base == lowest, "ordinal base", detail);
@@ -108,7 +112,8 @@ static void check_export_directory(HMODULE dll) {
     check((int)ed->NumberOfNames == 2 * N_EXPECTED, "name count", detail);
     int highest = 0;
     for (int i = 0; i < N_EXPECTED; ++i) {
-        if (expected[i].ordinal + 1 > highest) highest = expected[i].ordinal + 1;
+        if (expected[i].ordinal + 1 > highest)
+            highest = expected[i].ordinal + 1;
     }
     snprintf(detail, sizeof detail, "%lu ordinal slots, expected %d",
              (unsigned long)ed->NumberOfFunctions, highest - lowest + 1);
@@ -136,9 +141,12 @@ static void check_export_directory(HMODULE dll) {
         for (int k = 0; k < N_EXPECTED; ++k) {
             char decorated[64];
             snprintf(decorated, sizeof decorated, "_%s@%d", expected[k].name, expected[k].bytes);
-            if (strcmp(name, expected[k].name) == 0) found = ordinal == expected[k].ordinal;
-            if (strcmp(name, decorated) == 0) found = ordinal == expected[k].ordinal + 1;
-            if (found) break;
+            if (strcmp(name, expected[k].name) == 0)
+                found = ordinal == expected[k].ordinal;
+            if (strcmp(name, decorated) == 0)
+                found = ordinal == expected[k].ordinal + 1;
+            if (found)
+                break;
         }
         snprintf(detail, sizeof detail, "%s at ordinal %d", name, ordinal);
         check(found, "exported name", detail);
@@ -154,9 +162,9 @@ static void check_resolution(HMODULE dll) {
         FARPROC dec = as_proc(dll, decorated);
         FARPROC by_ord = as_proc(dll, (LPCSTR)(ULONG_PTR)expected[i].ordinal);
         FARPROC by_ord2 = as_proc(dll, (LPCSTR)(ULONG_PTR)(expected[i].ordinal + 1));
-        snprintf(detail, sizeof detail, "%s: plain %lx, %s %lx, #%d %lx, #%d %lx",
-                 expected[i].name, addr(plain), decorated, addr(dec), expected[i].ordinal,
-                 addr(by_ord), expected[i].ordinal + 1, addr(by_ord2));
+        snprintf(detail, sizeof detail, "%s: plain %lx, %s %lx, #%d %lx, #%d %lx", expected[i].name,
+                 addr(plain), decorated, addr(dec), expected[i].ordinal, addr(by_ord),
+                 expected[i].ordinal + 1, addr(by_ord2));
         check(plain && plain == dec && plain == by_ord && plain == by_ord2, "one address", detail);
     }
 }
@@ -167,14 +175,14 @@ static void check_imports(HMODULE dll) {
     const IMAGE_NT_HEADERS* nt = nt_headers(dll);
     const IMAGE_DATA_DIRECTORY* dir =
         &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!dir->VirtualAddress) return;
+    if (!dir->VirtualAddress)
+        return;
     for (const IMAGE_IMPORT_DESCRIPTOR* d =
              (const IMAGE_IMPORT_DESCRIPTOR*)(base + dir->VirtualAddress);
          d->Name != 0; ++d) {
         const char* name = (const char*)(base + d->Name);
         int ok = _stricmp(name, "kernel32.dll") == 0 || _stricmp(name, "msvcrt.dll") == 0 ||
-                 _strnicmp(name, "api-ms-win-crt-", 15) == 0 ||
-                 _stricmp(name, "ucrtbase.dll") == 0;
+                 _strnicmp(name, "api-ms-win-crt-", 15) == 0 || _stricmp(name, "ucrtbase.dll") == 0;
         check(ok, "system import", name);
     }
 }
@@ -186,15 +194,18 @@ static void check_version(void) {
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(path, &handle);
     check(size > 0, "version resource", "missing");
-    if (!size) return;
+    if (!size)
+        return;
     static BYTE data[8192];
-    if (size > sizeof data) size = sizeof data;
+    if (size > sizeof data)
+        size = sizeof data;
     VS_FIXEDFILEINFO* info = NULL;
     UINT len = 0;
     int ok = GetFileVersionInfoA(path, 0, size, data) &&
              VerQueryValueA(data, "\\", (void**)&info, &len) && info;
     check(ok, "version resource", "unreadable");
-    if (!ok) return;
+    if (!ok)
+        return;
     char detail[160];
     snprintf(detail, sizeof detail, "file %08lx.%08lx product %08lx.%08lx",
              (unsigned long)info->dwFileVersionMS, (unsigned long)info->dwFileVersionLS,

@@ -23,15 +23,19 @@ namespace {
 constexpr double rel_tol = 1e-13;
 
 // The Linux side loads the library at run time, as a host would.
-void* lookup_linux(const char* name, void* library) { return dlsym(library, name); }
+void* lookup_linux(const char* name, void* library) {
+    return dlsym(library, name);
+}
 
 std::string run(const char* command) {
     std::string out;
     FILE* pipe = popen(command, "r");
-    if (!pipe) return out;
+    if (!pipe)
+        return out;
     char buf[4096];
     size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
     pclose(pipe);
     return out;
 }
@@ -40,8 +44,10 @@ std::vector<std::string> lines(const std::string& s) {
     std::vector<std::string> v;
     std::istringstream in(s);
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) v.push_back(line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            v.push_back(line);
     }
     return v;
 }
@@ -78,15 +84,18 @@ TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
     for (size_t i = 0; i < native.size(); ++i) {
         std::istringstream a(native[i]), b(windows[i]);
         std::vector<std::string> ta, tb;
-        for (std::string t; a >> t;) ta.push_back(t);
-        for (std::string t; b >> t;) tb.push_back(t);
+        for (std::string t; a >> t;)
+            ta.push_back(t);
+        for (std::string t; b >> t;)
+            tb.push_back(t);
         SCOPED_TRACE("Linux: " + native[i] + "\nWine:  " + windows[i]);
         ASSERT_EQ(ta.size(), tb.size());
-        ASSERT_EQ(ta[0], tb[0]);               // procedure
-        ASSERT_EQ(ta[1], tb[1]);               // row
-        EXPECT_EQ(ta.back(), tb.back());       // status
+        ASSERT_EQ(ta[0], tb[0]);         // procedure
+        ASSERT_EQ(ta[1], tb[1]);         // row
+        EXPECT_EQ(ta.back(), tb.back()); // status
         for (size_t k = 2; k + 1 < ta.size(); ++k) {
-            if (ta[k] == tb[k]) continue;      // same bits, sentinels included
+            if (ta[k] == tb[k])
+                continue; // same bits, sentinels included
             const double x = from_bits(ta[k]), y = from_bits(tb[k]);
             ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << "output " << k - 2;
             const double scale = std::fmax(std::fabs(x), std::fabs(y));

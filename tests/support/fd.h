@@ -16,7 +16,9 @@ template <class F> double central_diff(F f, double x, double h) {
 }
 
 // |a - b| / scale, for messages and assertions.
-inline double rel_diff(double a, double b, double scale) { return std::fabs(a - b) / scale; }
+inline double rel_diff(double a, double b, double scale) {
+    return std::fabs(a - b) / scale;
+}
 
 } // namespace hydrix::test
 
