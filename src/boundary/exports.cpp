@@ -46,15 +46,7 @@ HYDRIX_API void HYDRIX_CALL dylqh2o(double* rho, double* drhodp, double* drhodt,
 
 HYDRIX_API void HYDRIX_CALL complqh2o(double* kappa, const double* p, const double* tc,
                                       int32_t* ierr) {
-    double rho = 0.0, drhodp = 0.0, drhodt = 0.0;
-    std::int32_t status = 0;
-    hydrix::liquid_density(rho, drhodp, drhodt, true, *p, *tc, status);
-    if (status != 0) {
-        *ierr = status;
-        *kappa = rejected;
-        return;
-    }
-    *kappa = (1.0 / rho) * drhodp;
+    hydrix::liquid_compressibility(*kappa, *p, *tc, *ierr);
 }
 
 HYDRIX_API void HYDRIX_CALL enlqh2o(double* h, double* dhdp, double* dhdt, int32_t deriv,
@@ -88,9 +80,7 @@ HYDRIX_API void HYDRIX_CALL dyvph2o(double* rho, double* drhodp, double* drhodt,
 }
 
 HYDRIX_API void HYDRIX_CALL compvph2o(double* kappa, const double* p, const double* tc) {
-    double rho = 0.0, drhodp = 0.0, drhodt = 0.0;
-    hydrix::steam_density(rho, drhodp, drhodt, true, *p, *tc);
-    *kappa = (1.0 / rho) * drhodp;
+    hydrix::steam_compressibility(*kappa, *p, *tc);
 }
 
 HYDRIX_API void HYDRIX_CALL envph2o(double* h, double* dhdp, double* dhdt, int32_t deriv,

@@ -9,6 +9,7 @@
 #include "saturation/saturation.h"
 
 #include <cmath>
+#include <limits>
 
 namespace hydrix {
 namespace {
@@ -83,8 +84,12 @@ constexpr double ln10 = 2.302585092994046;
 // must be non-negative (a NaN fails), and Z must not be negative. A Z that
 // comes out NaN from infinite intermediates (theta = 0, say) is refused too,
 // and so are infinite inputs, which pass both tests only to give NaN.
-void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
-                    std::int32_t& ierr) noexcept {
+// The density with the slopes a caller needs: Dp the pressure slope, Dt the
+// temperature slope. Instantiated once per use, so no call pays for a slope
+// it does not want.
+template <bool Dp, bool Dt>
+[[gnu::always_inline]] inline void density_impl(double& rho, double& drhodp, double& drhodt,
+                                                double p, double tc, std::int32_t& ierr) noexcept {
     if (!std::isfinite(p) || !std::isfinite(tc)) {
         ierr = 2;
         return;
@@ -140,26 +145,49 @@ void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, dou
                        4.0 * A22 * b3 * it20;
     const double r = 1.0 / (chi * vc);
     rho = r;
-    if (!deriv) {
+    if (!Dp && !Dt) {
         return;
     }
 
     const double iZ = 1.0 / Z;
     const double irS = 1.0 / rS;
-    const double it7 = it6 * it;
-    const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
-    const double Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
     const double dchidb = -z_exp * a5 * W * iZ * irS - (2.0 * A18 + 6.0 * A19 * b) * d8 -
                           12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 + 6.0 * A21 * (a12 - t) * b +
                           12.0 * A22 * b2 * it20;
+    const double k = -r * r * vc;
+    if (Dp)
+        drhodp = k * dchidb * (1.0 / pc);
+    if (!Dt)
+        return;
+    const double it7 = it6 * it;
+    const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
+    const double Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
     const double dchidt = -z_exp * W * Zp * iZ + A13 + 2.0 * A14 * t - 10.0 * A15 * u9 -
                           19.0 * A16 * t18 * d7 * d7 + 11.0 * t10 * Pb * d8 * d8 -
                           A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) - 3.0 * A21 * b2 -
                           80.0 * A22 * b3 * it20 * it;
     // rho = 1/(vc chi): d rho = -rho^2 vc d chi, and d beta = dp/pc, d theta = dT/Tc.
-    const double k = -r * r * vc;
-    drhodp = k * dchidb * (1.0 / pc);
     drhodt = k * dchidt * (1.0 / Tc);
+}
+
+void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
+                    std::int32_t& ierr) noexcept {
+    if (deriv)
+        density_impl<true, true>(rho, drhodp, drhodt, p, tc, ierr);
+    else
+        density_impl<false, false>(rho, drhodp, drhodt, p, tc, ierr);
+}
+
+void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept {
+    double rho = 0.0, drhodp = 0.0, unused = 0.0;
+    std::int32_t status = 0;
+    density_impl<true, false>(rho, drhodp, unused, p, tc, status);
+    if (status != 0) {
+        ierr = status;
+        kappa = std::numeric_limits<double>::quiet_NaN(); // no value to mistake for one
+        return;
+    }
+    kappa = (1.0 / rho) * drhodp;
 }
 
 // Same tests and refusals as the density, except that the radicand test is

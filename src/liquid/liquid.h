@@ -13,6 +13,11 @@ namespace hydrix {
 void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
                     std::int32_t& ierr) noexcept;
 
+// Isothermal compressibility kappa = (1/rho) drhodp (1/Pa), from the density
+// and its pressure slope alone. A rejected state sets ierr = 2 and writes a
+// quiet NaN to kappa; on success ierr is not written.
+void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept;
+
 // Specific enthalpy h (J/kg) with dhdp (m³/kg) and dhdt (J/(kg K)); same
 // status rules as liquid_density (S = 0 is rejected here).
 void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,

@@ -125,9 +125,12 @@ struct Region2 {
     double tB9[n_B9]; // the terms B9(nu) X^nu
 };
 
-// Reduced variables, powers of X and beta, and the sums N, N1, D, Q1 at
-// p (Pa) and tc (°C). One exponential; all powers by multiplication.
-inline void form_region2(Region2& s, double p, double tc) noexcept {
+// Reduced variables, powers of X and beta, and the sums N, D at p (Pa) and
+// tc (°C); with Moments also the first moments N1, Q1 (needed by the
+// temperature slope of chi and by eps), with Terms also the single terms for
+// the second moments. One exponential; all powers by multiplication.
+template <bool Moments, bool Terms>
+[[gnu::always_inline]] inline void form_region2(Region2& s, double p, double tc) noexcept {
     const double theta = (tc + T0) / Tc;
     const double beta = p / pc;
     s.theta = theta;
@@ -174,6 +177,7 @@ inline void form_region2(Region2& s, double p, double tc) noexcept {
     const double r4 = r2 * r2;
     s.G = r4 * r4 * r2;
 
+#pragma GCC unroll 9
     for (int mu = 1; mu <= 9; ++mu) {
         s.N[mu] = 0.0;
         s.N1[mu] = 0.0;
@@ -183,19 +187,24 @@ inline void form_region2(Region2& s, double p, double tc) noexcept {
 #pragma GCC unroll 32
     for (int i = 0; i < n_Bz; ++i) {
         const double t = Bz[i].B * xp[Bz[i].z];
-        s.tB[i] = t;
+        if (Terms)
+            s.tB[i] = t;
         s.N[Bz[i].mu] += t;
-        s.N1[Bz[i].mu] += Bz[i].z * t;
+        if (Moments)
+            s.N1[Bz[i].mu] += Bz[i].z * t;
     }
 #pragma GCC unroll 32
     for (int i = 0; i < n_B9; ++i) {
         const double t = B9[i] * xp[i];
-        s.tB9[i] = t;
+        if (Terms)
+            s.tB9[i] = t;
         s.N[9] += t;
-        s.N1[9] += i * t;
+        if (Moments)
+            s.N1[9] += i * t;
     }
 
     // D(mu) = beta^(2 - mu) + sum of b(mu,lambda) X^x(mu,lambda).
+#pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
         s.D[mu] = s.ibp[mu - 2];
         s.Q1[mu] = 0.0;
@@ -203,10 +212,13 @@ inline void form_region2(Region2& s, double p, double tc) noexcept {
 #pragma GCC unroll 32
     for (int i = 0; i < n_bx; ++i) {
         const double t = bx[i].b * xp[bx[i].x];
-        s.tb[i] = t;
+        if (Terms)
+            s.tb[i] = t;
         s.D[bx[i].mu] += t;
-        s.Q1[bx[i].mu] += bx[i].x * t;
+        if (Moments)
+            s.Q1[bx[i].mu] += bx[i].x * t;
     }
+#pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
         s.iD[mu] = 1.0 / s.D[mu];
     }
@@ -214,7 +226,9 @@ inline void form_region2(Region2& s, double p, double tc) noexcept {
 
 // Second moments N2 (weights z^2) and Q2 (weights x^2), from the terms kept by
 // form_region2; needed only by the temperature slope of the enthalpy.
-inline void second_moments(const Region2& s, double (&N2)[10], double (&Q2)[9]) noexcept {
+[[gnu::always_inline]] inline void second_moments(const Region2& s, double (&N2)[10],
+                                                  double (&Q2)[9]) noexcept {
+#pragma GCC unroll 9
     for (int mu = 1; mu <= 9; ++mu) {
         N2[mu] = 0.0;
     }
@@ -226,6 +240,7 @@ inline void second_moments(const Region2& s, double (&N2)[10], double (&Q2)[9]) 
     for (int i = 0; i < n_B9; ++i) {
         N2[9] += (i * i) * s.tB9[i];
     }
+#pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
         Q2[mu] = 0.0;
     }
@@ -247,10 +262,13 @@ constexpr double mu_poly[] = {mu_0, 3.53e-08, 6.765e-11, 1.021e-14};
 
 } // namespace
 
-void steam_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p,
-                   double tc) noexcept {
+// The density with the slopes a caller needs: Dp the pressure slope, Dt the
+// temperature slope.
+template <bool Dp, bool Dt>
+[[gnu::always_inline]] inline void density_impl(double& rho, double& drhodp, double& drhodt,
+                                                double p, double tc) noexcept {
     Region2 s;
-    form_region2(s, p, tc);
+    form_region2<Dt, false>(s, p, tc);
     const double theta = s.theta;
     const double beta = s.beta;
     const double* N = s.N;
@@ -258,6 +276,7 @@ void steam_density(double& rho, double& drhodp, double& drhodt, bool deriv, doub
     // chi = I1 theta/beta - sum_{mu=1..5} mu beta^(mu-1) N(mu) - sum_{mu=6..8} T(mu)
     //       + 11 G N(9),   T(mu) = (mu - 2) beta^(1-mu) N(mu)/D(mu)^2.
     double T[9];
+#pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
         T[mu] = (mu - 2) * s.ibp[mu - 1] * N[mu] * s.iD[mu] * s.iD[mu];
     }
@@ -266,7 +285,7 @@ void steam_density(double& rho, double& drhodp, double& drhodt, bool deriv, doub
     const double chi = I1 * theta * s.ib - poly5 - (T[6] + T[7] + T[8]) + 11.0 * s.G * N[9];
     const double density = 1.0 / (chi * vc);
     rho = density;
-    if (!deriv) {
+    if (!Dp && !Dt) {
         return;
     }
 
@@ -277,26 +296,49 @@ void steam_density(double& rho, double& drhodp, double& drhodt, bool deriv, doub
         (2.0 * N[2] + beta * (6.0 * N[3] + beta * (12.0 * N[4] + beta * 20.0 * N[5]))) +
         110.0 * s.G * N[9] * ib;
     double dchi_dtheta =
-        I1 * ib +
-        b * (N1[1] + beta * (2.0 * N1[2] +
-                             beta * (3.0 * N1[3] + beta * (4.0 * N1[4] + beta * 5.0 * N1[5])))) -
-        11.0 * s.G * (b * N1[9] + 10.0 * N[9] * s.dL * s.iL);
+        !Dt ? 0.0
+            : I1 * ib +
+                  b * (N1[1] +
+                       beta * (2.0 * N1[2] +
+                               beta * (3.0 * N1[3] + beta * (4.0 * N1[4] + beta * 5.0 * N1[5])))) -
+                  11.0 * s.G * (b * N1[9] + 10.0 * N[9] * s.dL * s.iL);
+#pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
         const double iD = s.iD[mu];
         dchi_dbeta -= T[mu] * (2.0 * (mu - 2) * s.ibp[mu - 1] * iD - (mu - 1) * ib);
-        dchi_dtheta -=
-            b * (2.0 * T[mu] * s.Q1[mu] * iD - (mu - 2) * s.ibp[mu - 1] * N1[mu] * iD * iD);
+        if (Dt)
+            dchi_dtheta -=
+                b * (2.0 * T[mu] * s.Q1[mu] * iD - (mu - 2) * s.ibp[mu - 1] * N1[mu] * iD * iD);
     }
     // rho = 1/(vc chi): d rho = -rho^2 vc d chi.
     const double drho_dchi = -density * density * vc;
-    drhodt = drho_dchi * dchi_dtheta * inv_Tc;
+    if (Dt)
+        drhodt = drho_dchi * dchi_dtheta * inv_Tc;
     drhodp = drho_dchi * dchi_dbeta * inv_pc;
+}
+
+void steam_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p,
+                   double tc) noexcept {
+    if (deriv)
+        density_impl<true, true>(rho, drhodp, drhodt, p, tc);
+    else
+        density_impl<false, false>(rho, drhodp, drhodt, p, tc);
+}
+
+void steam_compressibility(double& kappa, double p, double tc) noexcept {
+    double rho = 0.0, drhodp = 0.0, unused = 0.0;
+    density_impl<true, false>(rho, drhodp, unused, p, tc);
+    kappa = (1.0 / rho) * drhodp;
 }
 
 void steam_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p,
                     double tc) noexcept {
     Region2 s;
-    form_region2(s, p, tc);
+    if (deriv) {
+        form_region2<true, true>(s, p, tc);
+    } else {
+        form_region2<true, false>(s, p, tc);
+    }
     const double theta = s.theta;
     const double beta = s.beta;
     const double* N = s.N;
@@ -309,6 +351,7 @@ void steam_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p,
     //       + beta G (N(9) (1 + 10 theta beta_L'/beta_L) + b theta N1(9)),
     // F(mu) = N(mu) + b theta N1(mu).
     double F[9];
+#pragma GCC unroll 9
     for (int mu = 1; mu <= 8; ++mu) {
         F[mu] = N[mu] + bt * N1[mu];
     }
@@ -318,6 +361,7 @@ void steam_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p,
         beta * (F[1] + beta * (F[2] + beta * (F[3] + beta * (F[4] + beta * F[5]))));
     double E[9]; // b theta N(mu) Q1(mu)/D(mu)
     double rational = 0.0;
+#pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
         E[mu] = bt * N[mu] * s.Q1[mu] * s.iD[mu];
         rational += (F[mu] - E[mu]) * s.iD[mu];
@@ -343,6 +387,7 @@ void steam_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p,
         theta * beta * s.G *
             (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
              b * b * N2[9]);
+#pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
         const double iD = s.iD[mu];
         const double Q1 = s.Q1[mu];

@@ -11,6 +11,10 @@ namespace hydrix {
 void steam_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p,
                    double tc) noexcept;
 
+// Isothermal compressibility kappa = (1/rho) drhodp (1/Pa), from the density
+// and its pressure slope alone.
+void steam_compressibility(double& kappa, double p, double tc) noexcept;
+
 // Specific enthalpy h (J/kg) from the sub-region 2 reduced enthalpy, with
 // dhdp (m³/kg) and dhdt (J/(kg K)) only when `deriv` is true. No validity test.
 void steam_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p,
