@@ -6,6 +6,7 @@
 // pressure.
 #include "liquid/liquid.h"
 
+#include "numeric/ten_to.h"
 #include "saturation/saturation.h"
 
 #include <cmath>
@@ -301,9 +302,7 @@ void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, doub
     saturation_pressure(psat, dpsatdt, deriv, tc);
     const double r = 1.0 / (tc + mu_c);
     const double x = mu_b * r;
-    // 10^x by the real power itself: exp(x ln10) is cheaper but carries the
-    // rounding of x ln10 into the result (up to about 5 ulps).
-    const double mu0 = mu_a * std::pow(10.0, x);
+    const double mu0 = mu_a * ten_to(x); // within one ulp of pow(10, x)
     const double dtc = tc - mu_e;
     const double dp = p - psat;
     const double m = mu0 * (1.0 + dp * mu_d * dtc);

@@ -1,7 +1,13 @@
 #include "numeric/poly.h"
+#include "numeric/ten_to.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace hydrix {
@@ -54,6 +60,36 @@ TEST(Poly, PairwiseHalvingForLongSequences) {
     for (int i = 9; i >= 0; --i)
         at3 = at3 * 3.0 + c10[i];
     EXPECT_EQ(poly_eval(3.0, coeff_seq(c10.data(), 10)), at3); // integers: exact
+}
+
+std::int64_t ulps_apart(double a, double b) {
+    std::int64_t ia, ib;
+    std::memcpy(&ia, &a, sizeof a);
+    std::memcpy(&ib, &b, sizeof b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+// ten_to stays within one ulp of the power itself over the exponents of the
+// liquid viscosity (247.8/(tc + 133.15) for tc from -100 to 1000 °C) and far
+// beyond, and keeps its special values.
+TEST(TenTo, WithinOneUlpOfPow) {
+    std::int64_t worst = 0;
+    for (double tc = -100.0; tc <= 1000.0; tc += 0.00731) {
+        const double x = 247.8 / (tc + 133.15);
+        worst = std::max(worst, ulps_apart(ten_to(x), std::pow(10.0, x)));
+    }
+    for (double x = -300.0; x <= 300.0; x += 0.0137) {
+        worst = std::max(worst, ulps_apart(ten_to(x), std::pow(10.0, x)));
+    }
+    EXPECT_LE(worst, 1);
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(ten_to(0.0), 1.0);
+    EXPECT_EQ(ten_to(2.0), 100.0);
+    EXPECT_EQ(ten_to(inf), inf);
+    EXPECT_EQ(ten_to(400.0), inf);
+    EXPECT_EQ(ten_to(-inf), 0.0);
+    EXPECT_EQ(ten_to(-400.0), 0.0);
+    EXPECT_TRUE(std::isnan(ten_to(std::numeric_limits<double>::quiet_NaN())));
 }
 
 } // namespace
