@@ -28,6 +28,12 @@ command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
 command -v cmake >/dev/null || missing+=(cmake)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+command -v clang++-14 >/dev/null || missing+=(clang-14)
+dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
+[ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
+command -v gfortran >/dev/null || missing+=(gfortran)
+command -v pkg-config >/dev/null || missing+=(pkg-config)
+command -v valgrind >/dev/null || missing+=(valgrind)
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
         echo "installing: ${missing[*]}"
@@ -51,6 +57,14 @@ quiet cmake -S "$root" -B "$build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYDRIX_WE
     -DHYDRIX_SANITIZE=address,undefined
 quiet cmake --build "$build/sanitize" -j "$jobs"
 (cd "$build/sanitize" && ctest -j "$jobs" --output-on-failure -E '^wine_')
+
+# --- reliability: a short seeded fuzz of every procedure, and the threads
+# test under ThreadSanitizer -------------------------------------------------
+quiet bash scripts/fuzz.sh --short
+quiet cmake -S "$root" -B "$build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_WERROR=ON \
+    -DHYDRIX_SANITIZE=thread
+quiet cmake --build "$build/tsan" --target concurrency_test -j "$jobs"
+quiet env TSAN_OPTIONS=halt_on_error=1 "$build/tsan/tests/reliability/concurrency_test"
 
 # --- release build: native suites, ABI checks and the DLL under Wine -------
 quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR="$build/win32"

@@ -1,0 +1,192 @@
+! hydrix for Fortran hosts: interfaces to the fifteen procedures of the
+! library, callable under their own names.
+!
+! Units: temperature tc in degC, pressure p absolute in Pa, SI outputs;
+! slopes per Pa at constant temperature and per K at constant pressure. Every
+! real is passed by reference; deriv is a 32-bit logical passed by value,
+! true when bit 0 is set (pass 1 or 0): when false the slope outputs are left
+! as they were. ierr: 0 success, 2 outside the validity of the formulation,
+! 3 the saturation temperature did not converge, 4 brine temperature outside
+! 75 to 325 degC, 5 brine molality outside 0 to 7.3 mol/kg. The liquid
+! procedures with ierr only ever write 2: set ierr = 0 before calling them.
+!
+! Outputs that a procedure may leave alone (slopes, and the results of a
+! failing call) are intent(inout), so they keep the caller's values.
+module hydrix
+    use, intrinsic :: iso_c_binding, only: c_double, c_int32_t
+    implicit none
+    private
+
+    public :: saprh2o, sateh2o, surftenh2o
+    public :: dylqh2o, complqh2o, enlqh2o, vdilqh2o, vkilqh2o
+    public :: dyvph2o, compvph2o, envph2o, vdivph2o, vkivph2o
+    public :: saprbrinehaas1976, dylqbrinehaas1970
+    public :: hydrix_status_meaning
+
+    integer(c_int32_t), parameter, public :: hydrix_success = 0
+    integer(c_int32_t), parameter, public :: hydrix_outside_validity = 2
+    integer(c_int32_t), parameter, public :: hydrix_not_converged = 3
+    integer(c_int32_t), parameter, public :: hydrix_brine_temperature = 4
+    integer(c_int32_t), parameter, public :: hydrix_brine_molality = 5
+
+    interface
+        ! Saturation line of pure water.
+
+        ! Saturation pressure psat (Pa) at tc; dpsatdt in Pa/K.
+        subroutine saprh2o(psat, dpsatdt, deriv, tc) bind(C, name="saprh2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(out) :: psat
+            real(c_double), intent(inout) :: dpsatdt
+            integer(c_int32_t), value, intent(in) :: deriv
+            real(c_double), intent(in) :: tc
+        end subroutine saprh2o
+
+        ! Saturation temperature tsat (degC) at p by Newton iteration from
+        ! tguess (degC; below 1 selects a built-in estimate); dtsatdp in K/Pa.
+        ! To start from the last result, pass a copy of tsat as tguess.
+        subroutine sateh2o(tsat, dtsatdp, p, tguess, ierr) bind(C, name="sateh2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(inout) :: tsat, dtsatdp
+            real(c_double), intent(in) :: p, tguess
+            integer(c_int32_t), intent(out) :: ierr
+        end subroutine sateh2o
+
+        ! Surface tension sigma (N/m) at tc; 0 at and above 374.15 degC.
+        subroutine surftenh2o(sigma, tc) bind(C, name="surftenh2o")
+            import :: c_double
+            real(c_double), intent(out) :: sigma
+            real(c_double), intent(in) :: tc
+        end subroutine surftenh2o
+
+        ! Compressed liquid water, IFC-67 sub-region 1.
+
+        ! Density rho (kg/m3), drhodp (kg/m3 per Pa), drhodt (kg/m3 per K).
+        subroutine dylqh2o(rho, drhodp, drhodt, deriv, p, tc, ierr) bind(C, name="dylqh2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(inout) :: rho, drhodp, drhodt
+            integer(c_int32_t), value, intent(in) :: deriv
+            real(c_double), intent(in) :: p, tc
+            integer(c_int32_t), intent(inout) :: ierr
+        end subroutine dylqh2o
+
+        ! Isothermal compressibility kappa (1/Pa); NaN on status 2.
+        subroutine complqh2o(kappa, p, tc, ierr) bind(C, name="complqh2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(out) :: kappa
+            real(c_double), intent(in) :: p, tc
+            integer(c_int32_t), intent(inout) :: ierr
+        end subroutine complqh2o
+
+        ! Specific enthalpy h (J/kg), dhdp (m3/kg), dhdt (J/(kg K)).
+        subroutine enlqh2o(h, dhdp, dhdt, deriv, p, tc, ierr) bind(C, name="enlqh2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(inout) :: h, dhdp, dhdt
+            integer(c_int32_t), value, intent(in) :: deriv
+            real(c_double), intent(in) :: p, tc
+            integer(c_int32_t), intent(inout) :: ierr
+        end subroutine enlqh2o
+
+        ! Dynamic viscosity mu (Pa s), dmudp (Pa s per Pa), dmudt (Pa s per K).
+        subroutine vdilqh2o(mu, dmudp, dmudt, deriv, p, tc) bind(C, name="vdilqh2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(out) :: mu
+            real(c_double), intent(inout) :: dmudp, dmudt
+            integer(c_int32_t), value, intent(in) :: deriv
+            real(c_double), intent(in) :: p, tc
+        end subroutine vdilqh2o
+
+        ! Kinematic viscosity nu (m2/s); NaN on status 2.
+        subroutine vkilqh2o(nu, p, tc, ierr) bind(C, name="vkilqh2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(out) :: nu
+            real(c_double), intent(in) :: p, tc
+            integer(c_int32_t), intent(inout) :: ierr
+        end subroutine vkilqh2o
+
+        ! Superheated steam, IFC-67 sub-region 2: no validity test, no status.
+
+        ! Density rho (kg/m3), drhodp (kg/m3 per Pa), drhodt (kg/m3 per K).
+        subroutine dyvph2o(rho, drhodp, drhodt, deriv, p, tc) bind(C, name="dyvph2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(out) :: rho
+            real(c_double), intent(inout) :: drhodp, drhodt
+            integer(c_int32_t), value, intent(in) :: deriv
+            real(c_double), intent(in) :: p, tc
+        end subroutine dyvph2o
+
+        ! Isothermal compressibility kappa (1/Pa).
+        subroutine compvph2o(kappa, p, tc) bind(C, name="compvph2o")
+            import :: c_double
+            real(c_double), intent(out) :: kappa
+            real(c_double), intent(in) :: p, tc
+        end subroutine compvph2o
+
+        ! Specific enthalpy h (J/kg), dhdp (m3/kg), dhdt (J/(kg K)).
+        subroutine envph2o(h, dhdp, dhdt, deriv, p, tc) bind(C, name="envph2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(out) :: h
+            real(c_double), intent(inout) :: dhdp, dhdt
+            integer(c_int32_t), value, intent(in) :: deriv
+            real(c_double), intent(in) :: p, tc
+        end subroutine envph2o
+
+        ! Dynamic viscosity mu (Pa s), dmudp (Pa s per Pa), dmudt (Pa s per K).
+        subroutine vdivph2o(mu, dmudp, dmudt, deriv, p, tc) bind(C, name="vdivph2o")
+            import :: c_double, c_int32_t
+            real(c_double), intent(out) :: mu
+            real(c_double), intent(inout) :: dmudp, dmudt
+            integer(c_int32_t), value, intent(in) :: deriv
+            real(c_double), intent(in) :: p, tc
+        end subroutine vdivph2o
+
+        ! Kinematic viscosity nu (m2/s).
+        subroutine vkivph2o(nu, p, tc) bind(C, name="vkivph2o")
+            import :: c_double
+            real(c_double), intent(out) :: nu
+            real(c_double), intent(in) :: p, tc
+        end subroutine vkivph2o
+
+        ! Sodium-chloride brine, wtpct in weight percent NaCl.
+
+        ! Vapour pressure psat (Pa) after Haas (1976); no range test.
+        subroutine saprbrinehaas1976(wtpct, psat, tc) bind(C, name="saprbrinehaas1976")
+            import :: c_double
+            real(c_double), intent(in) :: wtpct
+            real(c_double), intent(out) :: psat
+            real(c_double), intent(in) :: tc
+        end subroutine saprbrinehaas1976
+
+        ! Liquid density rho (kg/m3) after Haas (1970); ierr 0, 2, 4 or 5,
+        ! rho written only on 0.
+        subroutine dylqbrinehaas1970(wtpct, rho, p, tc, ierr) bind(C, name="dylqbrinehaas1970")
+            import :: c_double, c_int32_t
+            real(c_double), intent(in) :: wtpct
+            real(c_double), intent(inout) :: rho
+            real(c_double), intent(in) :: p, tc
+            integer(c_int32_t), intent(out) :: ierr
+        end subroutine dylqbrinehaas1970
+    end interface
+
+contains
+
+    ! What a status code means, as one line of text.
+    function hydrix_status_meaning(status) result(meaning)
+        integer(c_int32_t), intent(in) :: status
+        character(len=:), allocatable :: meaning
+        select case (status)
+        case (hydrix_success)
+            meaning = "success"
+        case (hydrix_outside_validity)
+            meaning = "outside the validity of the formulation"
+        case (hydrix_not_converged)
+            meaning = "saturation temperature did not converge"
+        case (hydrix_brine_temperature)
+            meaning = "brine temperature outside 75 to 325 °C"
+        case (hydrix_brine_molality)
+            meaning = "brine molality outside 0 to 7.3 mol/kg"
+        case default
+            meaning = "unknown status"
+        end select
+    end function hydrix_status_meaning
+
+end module hydrix

@@ -1,0 +1,200 @@
+// hydrix for C++ hosts: the fifteen procedures of hydrix.h as functions that
+// take values and return a small struct of value, slopes and status.
+//
+// Same names, units and argument order as the C procedures (inputs only: the
+// outputs come back in the struct). Every function is noexcept, keeps no
+// state and may be called from many threads at once. Needs C++11.
+//
+// A field that holds no valid result is a quiet NaN: every field when the
+// status is not 0, and the slopes when they were not requested. Check ok()
+// (or status) before using a value.
+//
+//     const hydrix::ValueSlopes rho = hydrix::dylqh2o(1e5, 20.0);
+//     if (rho.ok()) std::printf("%.1f kg/m3\n", rho.value);
+//     else std::printf("%s\n", hydrix::status_meaning(rho.status));
+#ifndef HYDRIX_HPP
+#define HYDRIX_HPP
+
+#include <cstdint>
+#include <limits>
+
+#include "hydrix.h"
+
+namespace hydrix {
+
+// Status codes written by the library.
+constexpr std::int32_t status_success = 0;
+constexpr std::int32_t status_outside_validity = 2;
+constexpr std::int32_t status_not_converged = 3;
+constexpr std::int32_t status_brine_temperature = 4;
+constexpr std::int32_t status_brine_molality = 5;
+
+// What a status code means, as one line of text.
+inline const char* status_meaning(std::int32_t status) noexcept {
+    switch (status) {
+    case status_success:
+        return "success";
+    case status_outside_validity:
+        return "outside the validity of the formulation";
+    case status_not_converged:
+        return "saturation temperature did not converge";
+    case status_brine_temperature:
+        return "brine temperature outside 75 to 325 \u00b0C";
+    case status_brine_molality:
+        return "brine molality outside 0 to 7.3 mol/kg";
+    default:
+        return "unknown status";
+    }
+}
+
+// A value without slopes.
+struct Value {
+    double value;
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// A value on the saturation line and its one slope.
+struct ValueSlope {
+    double value;
+    double slope;
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// A value and its slopes per Pa at constant temperature and per K at
+// constant pressure.
+struct ValueSlopes {
+    double value;
+    double ddp;
+    double ddt;
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+namespace detail {
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+inline Value finish(Value r) noexcept {
+    if (!r.ok())
+        r.value = nan;
+    return r;
+}
+inline ValueSlope finish(ValueSlope r) noexcept {
+    if (!r.ok())
+        r.value = r.slope = nan;
+    return r;
+}
+inline ValueSlopes finish(ValueSlopes r) noexcept {
+    if (!r.ok())
+        r.value = r.ddp = r.ddt = nan;
+    return r;
+}
+} // namespace detail
+
+// Saturation line of pure water.
+
+// Saturation pressure, Pa, at tc (degC); slope in Pa/K.
+inline ValueSlope saprh2o(double tc, bool slopes = true) noexcept {
+    ValueSlope r{detail::nan, detail::nan, status_success};
+    ::saprh2o(&r.value, &r.slope, slopes ? 1 : 0, &tc);
+    return r;
+}
+// Saturation temperature, degC, at p (Pa); slope in K/Pa. A tguess below 1
+// starts from the built-in estimate. Status 2 or 3 on failure.
+inline ValueSlope sateh2o(double p, double tguess = 0.0) noexcept {
+    ValueSlope r{detail::nan, detail::nan, status_success};
+    ::sateh2o(&r.value, &r.slope, &p, &tguess, &r.status);
+    return detail::finish(r);
+}
+// Surface tension, N/m, at tc (degC).
+inline Value surftenh2o(double tc) noexcept {
+    Value r{detail::nan, status_success};
+    ::surftenh2o(&r.value, &tc);
+    return r;
+}
+
+// Compressed liquid water; status 2 outside IFC-67 sub-region 1.
+
+// Density, kg/m3.
+inline ValueSlopes dylqh2o(double p, double tc, bool slopes = true) noexcept {
+    ValueSlopes r{detail::nan, detail::nan, detail::nan, status_success};
+    ::dylqh2o(&r.value, &r.ddp, &r.ddt, slopes ? 1 : 0, &p, &tc, &r.status);
+    return detail::finish(r);
+}
+// Isothermal compressibility, 1/Pa.
+inline Value complqh2o(double p, double tc) noexcept {
+    Value r{detail::nan, status_success};
+    ::complqh2o(&r.value, &p, &tc, &r.status);
+    return detail::finish(r);
+}
+// Specific enthalpy, J/kg; slopes in m3/kg and J/(kg K).
+inline ValueSlopes enlqh2o(double p, double tc, bool slopes = true) noexcept {
+    ValueSlopes r{detail::nan, detail::nan, detail::nan, status_success};
+    ::enlqh2o(&r.value, &r.ddp, &r.ddt, slopes ? 1 : 0, &p, &tc, &r.status);
+    return detail::finish(r);
+}
+// Dynamic viscosity, Pa s (no validity test, status always 0).
+inline ValueSlopes vdilqh2o(double p, double tc, bool slopes = true) noexcept {
+    ValueSlopes r{detail::nan, detail::nan, detail::nan, status_success};
+    ::vdilqh2o(&r.value, &r.ddp, &r.ddt, slopes ? 1 : 0, &p, &tc);
+    return r;
+}
+// Kinematic viscosity, m2/s.
+inline Value vkilqh2o(double p, double tc) noexcept {
+    Value r{detail::nan, status_success};
+    ::vkilqh2o(&r.value, &p, &tc, &r.status);
+    return detail::finish(r);
+}
+
+// Superheated steam, IFC-67 sub-region 2: no validity test, status always 0.
+
+// Density, kg/m3.
+inline ValueSlopes dyvph2o(double p, double tc, bool slopes = true) noexcept {
+    ValueSlopes r{detail::nan, detail::nan, detail::nan, status_success};
+    ::dyvph2o(&r.value, &r.ddp, &r.ddt, slopes ? 1 : 0, &p, &tc);
+    return r;
+}
+// Isothermal compressibility, 1/Pa.
+inline Value compvph2o(double p, double tc) noexcept {
+    Value r{detail::nan, status_success};
+    ::compvph2o(&r.value, &p, &tc);
+    return r;
+}
+// Specific enthalpy, J/kg; slopes in m3/kg and J/(kg K).
+inline ValueSlopes envph2o(double p, double tc, bool slopes = true) noexcept {
+    ValueSlopes r{detail::nan, detail::nan, detail::nan, status_success};
+    ::envph2o(&r.value, &r.ddp, &r.ddt, slopes ? 1 : 0, &p, &tc);
+    return r;
+}
+// Dynamic viscosity, Pa s.
+inline ValueSlopes vdivph2o(double p, double tc, bool slopes = true) noexcept {
+    ValueSlopes r{detail::nan, detail::nan, detail::nan, status_success};
+    ::vdivph2o(&r.value, &r.ddp, &r.ddt, slopes ? 1 : 0, &p, &tc);
+    return r;
+}
+// Kinematic viscosity, m2/s.
+inline Value vkivph2o(double p, double tc) noexcept {
+    Value r{detail::nan, status_success};
+    ::vkivph2o(&r.value, &p, &tc);
+    return r;
+}
+
+// Sodium-chloride brine, wtpct in weight percent NaCl.
+
+// Vapour pressure, Pa, after Haas (1976); no range test, status always 0.
+inline Value saprbrinehaas1976(double wtpct, double tc) noexcept {
+    Value r{detail::nan, status_success};
+    ::saprbrinehaas1976(&wtpct, &r.value, &tc);
+    return r;
+}
+// Liquid density, kg/m3, after Haas (1970); status 2, 4 or 5 on failure.
+inline Value dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
+    Value r{detail::nan, status_success};
+    ::dylqbrinehaas1970(&wtpct, &r.value, &p, &tc, &r.status);
+    return detail::finish(r);
+}
+
+} // namespace hydrix
+
+#endif // HYDRIX_HPP

@@ -1,0 +1,132 @@
+#include "units.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace hydrix::cli {
+namespace {
+
+using Q = Quantity;
+
+// Relative agreement for values that pass through one unit conversion.
+constexpr double conversion_tol = 1e-14;
+
+struct Good {
+    const char* text;
+    Q q;
+    std::vector<double> expected;
+};
+
+TEST(ParseList, ValuesUnitsAndRanges) {
+    const Good cases[] = {
+        // Bare numbers are degC, Pa and wt%.
+        {"20", Q::temperature, {20.0}},
+        {"1e5", Q::pressure, {1e5}},
+        {"+2.5", Q::pressure, {2.5}},
+        {"-5", Q::temperature, {-5.0}},
+        {"10", Q::salinity, {10.0}},
+        // Pressure units: 1 bar = 1e5 Pa, 1 atm = 101325 Pa, 1 psi = 6894.757... Pa.
+        {"1bar", Q::pressure, {1e5}},
+        {"0.1MPa", Q::pressure, {1e5}},
+        {"101.325kPa", Q::pressure, {101325.0}},
+        {"1atm", Q::pressure, {101325.0}},
+        {"1013.25hPa", Q::pressure, {101325.0}},
+        {"1013.25mbar", Q::pressure, {101325.0}},
+        {"1psi", Q::pressure, {6894.757293168361}},
+        {"0.02GPa", Q::pressure, {2e7}},
+        {"5 bar", Q::pressure, {5e5}},
+        // Temperature scales: T/degC = T/K - 273.15 = (T/degF - 32) * 5/9.
+        {"373.15K", Q::temperature, {100.0}},
+        {"212F", Q::temperature, {100.0}},
+        {"20degC", Q::temperature, {20.0}},
+        {"20\u00b0C", Q::temperature, {20.0}},
+        {"10%", Q::salinity, {10.0}},
+        {"10wt%", Q::salinity, {10.0}},
+        // Lists and ranges; the stop is included when the steps land on it.
+        {"20,40, 60", Q::temperature, {20.0, 40.0, 60.0}},
+        {"0:100:25", Q::temperature, {0.0, 25.0, 50.0, 75.0, 100.0}},
+        {"0:10:4", Q::temperature, {0.0, 4.0, 8.0}},
+        {"0.1:0.3:0.1", Q::temperature, {0.1, 0.2, 0.3}},
+        {"5:5:1", Q::temperature, {5.0}},
+        {"100:0:-50", Q::temperature, {100.0, 50.0, 0.0}},
+        {"0.01,25:50:25,374.15", Q::temperature, {0.01, 25.0, 50.0, 374.15}},
+        // A unit on one part of a range serves the parts without one.
+        {"1:3:1bar", Q::pressure, {1e5, 2e5, 3e5}},
+        {"1bar:1MPa:3bar", Q::pressure, {1e5, 4e5, 7e5, 1e6}},
+        // A temperature step converts as a difference: 10 K is 10 degC, 9 degF is 5 degC.
+        {"273.15:293.15:10K", Q::temperature, {0.0, 10.0, 20.0}},
+        {"32:50:9F", Q::temperature, {0.0, 5.0, 10.0}},
+    };
+    for (const Good& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<double> values;
+        ASSERT_EQ(parse_list(c.text, c.q, 1000000, values), "");
+        ASSERT_EQ(values.size(), c.expected.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR(values[i], c.expected[i],
+                        conversion_tol * std::fmax(1.0, std::fabs(c.expected[i])))
+                << "value " << i;
+    }
+}
+
+TEST(ParseList, RangeStopIsExact) {
+    // The last value is the stop itself, not the stop plus accumulated rounding.
+    std::vector<double> values;
+    ASSERT_EQ(parse_list("0.1:0.3:0.1", Q::temperature, 100, values), "");
+    EXPECT_EQ(values.back(), 0.3);
+}
+
+struct Bad {
+    const char* text;
+    Q q;
+    const char* message; // a part of the error
+};
+
+TEST(ParseList, RefusesBadInput) {
+    const Bad cases[] = {
+        {"abc", Q::temperature, "'abc' is not a number"},
+        {"", Q::temperature, "empty value"},
+        {"  ", Q::pressure, "empty value"},
+        {"20,,40", Q::temperature, "empty value in list"},
+        {"20,", Q::temperature, "empty value in list"},
+        {"nan", Q::temperature, "not a finite number"},
+        {"inf", Q::pressure, "not a finite number"},
+        {"1e999", Q::pressure, "not a finite number"},
+        {"+-1", Q::pressure, "not a number"},
+        {"1psig", Q::pressure, "unknown pressure unit 'psig'"},
+        {"1bar", Q::temperature, "unknown temperature unit 'bar'"},
+        {"20C", Q::pressure, "unknown pressure unit 'C'"},
+        {"1kpa", Q::pressure, "unknown pressure unit 'kpa'"},
+        {"0:100", Q::temperature, "needs start:stop:step"},
+        {"0:100:5:1", Q::temperature, "more than start:stop:step"},
+        {"0::5", Q::temperature, "empty part in range"},
+        {"10:0:5", Q::temperature, "reversed range '10:0:5'"},
+        {"0:10:-1", Q::temperature, "reversed range"},
+        {"0:10:0", Q::temperature, "zero step"},
+        {"0:1bar:0bar", Q::pressure, "zero step"},
+        {"0:1000000:1", Q::temperature, "more than 1000000 rows"},
+        {"0:1:1e-300", Q::temperature, "more than 1000000 rows"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<double> values;
+        const std::string err = parse_list(c.text, c.q, 1000000, values);
+        EXPECT_NE(err.find(c.message), std::string::npos) << "error was: " << err;
+    }
+}
+
+TEST(ParseList, RowLimitCountsEveryPart) {
+    std::vector<double> values;
+    // Exactly the limit is accepted.
+    EXPECT_EQ(parse_list("0:999999:1", Q::temperature, 1000000, values), "");
+    EXPECT_EQ(values.size(), 1000000U);
+    values.clear();
+    EXPECT_NE(parse_list("1,2,3:5:1", Q::temperature, 4, values), "");
+    values.clear();
+    EXPECT_NE(parse_list("1,2,3,4,5", Q::temperature, 4, values), "");
+}
+
+} // namespace
+} // namespace hydrix::cli
