@@ -81,40 +81,55 @@ constexpr double ln10 = 2.302585092994046;
 
 } // namespace
 
+// Reduced variables and the auxiliary functions Y, S, Z of one sub-region 1
+// evaluation, shared by the volume and the enthalpy equations.
+struct Region1 {
+    double t, b;                  // theta, beta
+    double it, t2, it2, it4, it6; // 1/theta and the powers that Y needs
+    double Y, S, rS, Z;           // Y, the radicand S, sqrt(S), Z = Y + sqrt(S)
+};
+
 // The two validity tests of sub-region 1: the radicand S of Z = Y + sqrt(S)
-// must be non-negative (a NaN fails), and Z must not be negative. A Z that
-// comes out NaN from infinite intermediates (theta = 0, say) is refused too,
-// and so are infinite inputs, which pass both tests only to give NaN.
+// must be non-negative (positive when `zero_radicand_ok` is false: the
+// enthalpy refuses S = 0, the volume accepts it; a NaN fails either way), and
+// Z must not be negative. A Z that comes out NaN from infinite intermediates
+// (theta = 0, say) is refused too, and so are infinite inputs, which pass
+// both tests only to give NaN. Returns false for a refused state.
+[[gnu::always_inline]] inline bool form_region1(Region1& s, double p, double tc,
+                                                bool zero_radicand_ok) noexcept {
+    if (!std::isfinite(p) || !std::isfinite(tc)) {
+        return false;
+    }
+    s.t = (tc + T0) / Tc;
+    s.b = p / pc;
+    s.it = 1.0 / s.t;
+    s.t2 = s.t * s.t;
+    s.it2 = s.it * s.it;
+    s.it4 = s.it2 * s.it2;
+    s.it6 = s.it4 * s.it2;
+    s.Y = 1.0 - a1 * s.t2 - a2 * s.it6;
+    s.S = a3 * s.Y * s.Y - 2.0 * a4 * s.t + 2.0 * a5 * s.b;
+    if (!(zero_radicand_ok ? s.S >= 0.0 : s.S > 0.0)) {
+        return false;
+    }
+    s.rS = std::sqrt(s.S);
+    s.Z = s.Y + s.rS;
+    return s.Z >= 0.0;
+}
+
 // The density with the slopes a caller needs: Dp the pressure slope, Dt the
 // temperature slope. Instantiated once per use, so no call pays for a slope
 // it does not want.
 template <bool Dp, bool Dt>
 [[gnu::always_inline]] inline void density_impl(double& rho, double& drhodp, double& drhodt,
                                                 double p, double tc, std::int32_t& ierr) noexcept {
-    if (!std::isfinite(p) || !std::isfinite(tc)) {
+    Region1 s;
+    if (!form_region1(s, p, tc, true)) {
         ierr = 2;
         return;
     }
-    const double t = (tc + T0) / Tc; // theta
-    const double b = p / pc;         // beta
-    const double it = 1.0 / t;
-    const double t2 = t * t;
-    const double it2 = it * it;
-    const double it4 = it2 * it2;
-    const double it6 = it4 * it2;
-
-    const double Y = 1.0 - a1 * t2 - a2 * it6;
-    const double S = a3 * Y * Y - 2.0 * a4 * t + 2.0 * a5 * b;
-    if (!(S >= 0.0)) {
-        ierr = 2;
-        return;
-    }
-    const double rS = std::sqrt(S);
-    const double Z = Y + rS;
-    if (!(Z >= 0.0)) {
-        ierr = 2;
-        return;
-    }
+    const double t = s.t, b = s.b, it = s.it, t2 = s.t2, it4 = s.it4, it6 = s.it6;
+    const double Y = s.Y, rS = s.rS, Z = s.Z;
 
     const double t4 = t2 * t2;
     const double t8 = t4 * t4;
@@ -195,30 +210,13 @@ void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ie
 // strict here: S = 0 is refused by the enthalpy and accepted by the density.
 void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,
                      std::int32_t& ierr) noexcept {
-    if (!std::isfinite(p) || !std::isfinite(tc)) {
+    Region1 s;
+    if (!form_region1(s, p, tc, false)) {
         ierr = 2;
         return;
     }
-    const double t = (tc + T0) / Tc; // theta
-    const double b = p / pc;         // beta
-    const double it = 1.0 / t;
-    const double t2 = t * t;
-    const double it2 = it * it;
-    const double it4 = it2 * it2;
-    const double it6 = it4 * it2;
-
-    const double Y = 1.0 - a1 * t2 - a2 * it6;
-    const double S = a3 * Y * Y - 2.0 * a4 * t + 2.0 * a5 * b;
-    if (!(S > 0.0)) {
-        ierr = 2;
-        return;
-    }
-    const double rS = std::sqrt(S);
-    const double Z = Y + rS;
-    if (!(Z >= 0.0)) {
-        ierr = 2;
-        return;
-    }
+    const double t = s.t, b = s.b, it = s.it, t2 = s.t2, it4 = s.it4, it6 = s.it6;
+    const double Y = s.Y, rS = s.rS, Z = s.Z;
 
     const double it7 = it6 * it;
     const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
