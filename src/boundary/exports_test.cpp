@@ -9,18 +9,12 @@
 #include <cstring>
 #include <utility>
 
+#include "bits.h"
+
 namespace {
 
-double sentinel() {
-    const std::uint64_t bits = 0x7FF4DEAD0000BEEFull;
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-bool is_sentinel(double d) {
-    const double s = sentinel();
-    return std::memcmp(&d, &s, sizeof d) == 0;
-}
+using hydrix::test::is_sentinel;
+using hydrix::test::sentinel;
 
 // Only bit 0 of the host's flag counts: 1 and -1 request slopes, 0 and 2 not.
 constexpr struct {

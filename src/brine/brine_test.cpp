@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "bits.h"
 #include "fd.h"
 #include "liquid/liquid.h"
 #include "saturation/saturation.h"
@@ -33,19 +34,8 @@ double worked_tol(double ref, int digits) {
     return 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(ref))) - (digits - 1));
 }
 
-std::uint64_t bits(double x) {
-    std::uint64_t u = 0;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
-
-// A signalling-NaN-like pattern that no computation produces.
-double sentinel() {
-    const std::uint64_t u = 0x7ff4dead5eed1234ULL;
-    double x = 0.0;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
+using hydrix::test::bits;
+using hydrix::test::sentinel;
 
 double molality_of(double wtpct) {
     double m = -1.0;

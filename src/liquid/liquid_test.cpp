@@ -4,6 +4,7 @@
 // states the sub-region 1 equations refuse.
 #include "liquid/liquid.h"
 
+#include "bits.h"
 #include "fd.h"
 #include "saturation/saturation.h"
 
@@ -23,18 +24,10 @@ using hydrix::liquid_viscosity;
 
 // A NaN payload no arithmetic produces: an output preset with it and still
 // carrying it afterwards was not written.
-constexpr std::uint64_t kUntouched = 0x7ff4dead0000beefULL;
-
+constexpr std::uint64_t kUntouched = hydrix::test::sentinel_bits;
+using hydrix::test::bits;
 double untouched() {
-    double d;
-    std::memcpy(&d, &kUntouched, sizeof d);
-    return d;
-}
-
-std::uint64_t bits(double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
+    return hydrix::test::sentinel();
 }
 
 enum class Routine { density, enthalpy, viscosity };

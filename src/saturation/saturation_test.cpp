@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "bits.h"
 #include "fd.h"
 
 namespace hydrix {
@@ -16,17 +17,8 @@ using test::central_diff;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// A bit pattern no computation produces, to see that an output stayed unwritten.
-double sentinel() {
-    const std::uint64_t bits = 0x7FF4DEAD0000BEEFull;
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-bool is_sentinel(double d) {
-    const double s = sentinel();
-    return std::memcmp(&d, &s, sizeof d) == 0;
-}
+using test::is_sentinel;
+using test::sentinel;
 
 double psat_at(double tc) {
     double ps = 0.0, slope = 0.0;

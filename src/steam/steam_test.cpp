@@ -5,6 +5,7 @@
 // pressure inputs.
 #include "steam/steam.h"
 
+#include "bits.h"
 #include "fd.h"
 #include "saturation/saturation.h"
 
@@ -263,20 +264,9 @@ TEST(SteamIdentities, CompressibilityFromReducedVolume) {
     }
 }
 
-// A bit pattern no routine computes: a signalling-NaN payload.
-constexpr std::uint64_t sentinel_bits = 0x7ff4dead5eed1234ULL;
-
-double sentinel() {
-    double d;
-    std::memcpy(&d, &sentinel_bits, sizeof d);
-    return d;
-}
-
-std::uint64_t bits(double d) {
-    std::uint64_t u;
-    std::memcpy(&u, &d, sizeof u);
-    return u;
-}
+using hydrix::test::bits;
+using hydrix::test::sentinel;
+using hydrix::test::sentinel_bits;
 
 TEST(SteamFlag, FalseLeavesSlopesUntouchedAndValueIdentical) {
     const Routine routines[] = {hydrix::steam_density, hydrix::steam_enthalpy,
