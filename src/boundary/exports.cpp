@@ -8,6 +8,7 @@
 #include "saturation/saturation.h"
 #include "steam/steam.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -71,7 +72,13 @@ HYDRIX_API void HYDRIX_CALL vkilqh2o(double* nu, const double* p, const double* 
     }
     double mu = 0.0;
     hydrix::liquid_viscosity(mu, unused_p, unused_t, false, pp, t);
-    *nu = mu / rho;
+    const double v = mu / rho;
+    if (!std::isfinite(v)) {
+        *ierr = 2; // the viscosity overflows far outside any physical range
+        *nu = rejected;
+        return;
+    }
+    *nu = v;
 }
 
 HYDRIX_API void HYDRIX_CALL dyvph2o(double* rho, double* drhodp, double* drhodt, int32_t deriv,

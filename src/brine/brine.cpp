@@ -37,6 +37,12 @@ void wtpct_to_molality(double wtpct, double& molality) noexcept {
         molality = 0.0;
         return;
     }
+    // All salt and no water: the molality is infinite. Said without dividing
+    // by zero, which would trap in a host that unmasks that exception.
+    if (wtpct == wtpct_max) {
+        molality = std::numeric_limits<double>::infinity();
+        return;
+    }
     // wtpct/58.44 mol of NaCl in 100 g of solution, per (100 - wtpct)/1000 kg
     // of water.
     molality = wtpct / ((wtpct_max - wtpct) * molar_mass_kg);
@@ -106,10 +112,19 @@ void brine_liquid_density(double wtpct, double& rho, double p, double tc,
     double drhodt = 0.0; // not requested
     std::int32_t status = 0;
     liquid_density(rhow, drhodp, drhodt, false, p, tc, status);
-    ierr = status;
-    if (status == 0) {
-        brine_density(rhow, rho, molality);
+    if (status != 0) {
+        ierr = status;
+        return;
     }
+    double r = 0.0;
+    brine_density(rhow, r, molality);
+    // Pressures far outside any physical range overflow the apparent molal
+    // volume: no density to report.
+    if (!(std::isfinite(r) && r > 0.0)) {
+        ierr = 2;
+        return;
+    }
+    rho = r;
 }
 
 } // namespace hydrix

@@ -160,30 +160,51 @@ template <bool Dp, bool Dt>
                        A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 +
                        4.0 * A22 * b3 * it20;
     const double r = 1.0 / (chi * vc);
-    rho = r;
+    // Finite inputs far outside any physical range can still overflow the
+    // terms of chi: no density to report, the state is refused.
+    if (!(std::isfinite(r) && r != 0.0)) {
+        ierr = 2;
+        return;
+    }
     if (!Dp && !Dt) {
+        rho = r;
         return;
     }
 
     const double iZ = 1.0 / Z;
     const double irS = 1.0 / rS;
-    const double dchidb = -z_exp * a5 * W * iZ * irS - (2.0 * A18 + 6.0 * A19 * b) * d8 -
-                          12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 + 6.0 * A21 * (a12 - t) * b +
-                          12.0 * A22 * b2 * it20;
-    const double k = -r * r * vc;
-    if (Dp)
-        drhodp = k * dchidb * (1.0 / pc);
-    if (!Dt)
+    const double k = -r * r * vc; // rho = 1/(vc chi): d rho = -rho^2 vc d chi
+    double dp = 0.0;
+    double dt = 0.0;
+    if (Dp) {
+        const double dchidb = -z_exp * a5 * W * iZ * irS - (2.0 * A18 + 6.0 * A19 * b) * d8 -
+                              12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 +
+                              6.0 * A21 * (a12 - t) * b + 12.0 * A22 * b2 * it20;
+        dp = k * dchidb * (1.0 / pc); // d beta = dp/pc
+    }
+    if (Dt) {
+        const double it7 = it6 * it;
+        const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
+        const double Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
+        const double dchidt = -z_exp * W * Zp * iZ + A13 + 2.0 * A14 * t - 10.0 * A15 * u9 -
+                              19.0 * A16 * t18 * d7 * d7 + 11.0 * t10 * Pb * d8 * d8 -
+                              A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) - 3.0 * A21 * b2 -
+                              80.0 * A22 * b3 * it20 * it;
+        dt = k * dchidt * (1.0 / Tc); // d theta = dT/Tc
+    }
+    // A slope that cannot be evaluated (S = 0 exactly, or an overflow) is no
+    // slope: refuse the state rather than report it as a success.
+    if (!std::isfinite(dp) || !std::isfinite(dt)) {
+        ierr = 2;
         return;
-    const double it7 = it6 * it;
-    const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
-    const double Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
-    const double dchidt = -z_exp * W * Zp * iZ + A13 + 2.0 * A14 * t - 10.0 * A15 * u9 -
-                          19.0 * A16 * t18 * d7 * d7 + 11.0 * t10 * Pb * d8 * d8 -
-                          A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) - 3.0 * A21 * b2 -
-                          80.0 * A22 * b3 * it20 * it;
-    // rho = 1/(vc chi): d rho = -rho^2 vc d chi, and d beta = dp/pc, d theta = dT/Tc.
-    drhodt = k * dchidt * (1.0 / Tc);
+    }
+    rho = r;
+    if (Dp) {
+        drhodp = dp;
+    }
+    if (Dt) {
+        drhodt = dt;
+    }
 }
 
 void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
@@ -203,7 +224,11 @@ void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ie
         kappa = std::numeric_limits<double>::quiet_NaN(); // no value to mistake for one
         return;
     }
-    kappa = (1.0 / rho) * drhodp;
+    const double k = (1.0 / rho) * drhodp;
+    kappa = std::isfinite(k) ? k : std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(k)) {
+        ierr = 2;
+    }
 }
 
 // Same tests and refusals as the density, except that the radicand test is
@@ -259,8 +284,12 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
     const double K20 = d10_3 + a11 * b;
     const double eps =
         poly + V * BZ + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
-    h = hc * eps;
+    if (!std::isfinite(eps)) {
+        ierr = 2; // overflow far outside any physical range: no enthalpy to report
+        return;
+    }
     if (!deriv) {
+        h = hc * eps;
         return;
     }
 
@@ -287,8 +316,15 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
                           A20 * (306.0 * a9 * t17 + 380.0 * t19) * K20 -
                           420.0 * A22 * b4 * it20 * it;
     // h = hc eps, d beta = dp/pc, d theta = dT/Tc.
-    dhdp = (hc / pc) * depsdb;
-    dhdt = (hc / Tc) * depsdt;
+    const double dp = (hc / pc) * depsdb;
+    const double dt = (hc / Tc) * depsdt;
+    if (!std::isfinite(dp) || !std::isfinite(dt)) {
+        ierr = 2; // a slope that cannot be evaluated: refuse the state
+        return;
+    }
+    h = hc * eps;
+    dhdp = dp;
+    dhdt = dt;
 }
 
 // The saturation pressure (and, on request, its slope) sets the origin of the
