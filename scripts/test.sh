@@ -58,6 +58,14 @@ quiet cmake -S "$root" -B "$build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYDRIX_WE
 quiet cmake --build "$build/sanitize" -j "$jobs"
 (cd "$build/sanitize" && ctest -j "$jobs" --output-on-failure -E '^wine_')
 
+# --- reliability: a short seeded fuzz of every procedure, and the threads
+# test under ThreadSanitizer -------------------------------------------------
+quiet bash scripts/fuzz.sh --short
+quiet cmake -S "$root" -B "$build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHYDRIX_WERROR=ON \
+    -DHYDRIX_SANITIZE=thread
+quiet cmake --build "$build/tsan" --target concurrency_test -j "$jobs"
+quiet env TSAN_OPTIONS=halt_on_error=1 "$build/tsan/tests/reliability/concurrency_test"
+
 # --- release build: native suites, ABI checks and the DLL under Wine -------
 quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR="$build/win32"
 quiet cmake --build "$build/native" -j "$jobs"
