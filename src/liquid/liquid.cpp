@@ -87,6 +87,11 @@ struct Region1 {
     double t, b;                  // theta, beta
     double it, t2, it2, it4, it6; // 1/theta and the powers that Y needs
     double Y, S, rS, Z;           // Y, the radicand S, sqrt(S), Z = Y + sqrt(S)
+    // Integer powers of theta, 1/theta, beta and a6 - theta, and the
+    // reciprocal denominators, formed once by multiplication.
+    double t10, t11, t17, t18, t19, it20;
+    double b2, b3, u2, u8, u9;
+    double d7, d8, d10; // 1/(a7 + theta^19), 1/(a8 + theta^11), 1/(a10 + beta)
 };
 
 // The two validity tests of sub-region 1: the radicand S of Z = Y + sqrt(S)
@@ -114,7 +119,29 @@ struct Region1 {
     }
     s.rS = std::sqrt(s.S);
     s.Z = s.Y + s.rS;
-    return s.Z >= 0.0;
+    if (!(s.Z >= 0.0)) {
+        return false;
+    }
+    const double t = s.t;
+    const double t4 = s.t2 * s.t2;
+    const double t8 = t4 * t4;
+    s.t10 = t8 * s.t2;
+    s.t11 = s.t10 * t;
+    const double t16 = t8 * t8;
+    s.t17 = t16 * t;
+    s.t18 = s.t17 * t;
+    s.t19 = s.t18 * t;
+    s.it20 = (s.it4 * s.it6) * (s.it4 * s.it6);
+    s.b2 = s.b * s.b;
+    s.b3 = s.b2 * s.b;
+    const double u = a6 - t;
+    s.u2 = u * u;
+    s.u8 = (s.u2 * s.u2) * (s.u2 * s.u2);
+    s.u9 = s.u8 * u;
+    s.d7 = 1.0 / (a7 + s.t19);
+    s.d8 = 1.0 / (a8 + s.t11);
+    s.d10 = 1.0 / (a10 + s.b);
+    return true;
 }
 
 // The density with the slopes a caller needs: Dp the pressure slope, Dt the
@@ -128,27 +155,12 @@ template <bool Dp, bool Dt>
         ierr = 2;
         return;
     }
-    const double t = s.t, b = s.b, it = s.it, t2 = s.t2, it4 = s.it4, it6 = s.it6;
+    const double t = s.t, b = s.b, it = s.it, t2 = s.t2, it6 = s.it6;
     const double Y = s.Y, rS = s.rS, Z = s.Z;
 
-    const double t4 = t2 * t2;
-    const double t8 = t4 * t4;
-    const double t10 = t8 * t2;
-    const double t11 = t10 * t;
-    const double t16 = t8 * t8;
-    const double t17 = t16 * t;
-    const double t18 = t17 * t;
-    const double t19 = t18 * t;
-    const double it20 = (it4 * it6) * (it4 * it6);
-    const double b2 = b * b;
-    const double b3 = b2 * b;
-    const double u = a6 - t;
-    const double u2 = u * u;
-    const double u8 = (u2 * u2) * (u2 * u2);
-    const double u9 = u8 * u;
-    const double d7 = 1.0 / (a7 + t19);
-    const double d8 = 1.0 / (a8 + t11);
-    const double d10 = 1.0 / (a10 + b);
+    const double t10 = s.t10, t17 = s.t17, t18 = s.t18, t19 = s.t19, it20 = s.it20;
+    const double b2 = s.b2, b3 = s.b3, u2 = s.u2, u8 = s.u8, u9 = s.u9;
+    const double d7 = s.d7, d8 = s.d8, d10 = s.d10;
     const double d10_2 = d10 * d10;
     const double d10_4 = d10_2 * d10_2;
 
@@ -245,25 +257,10 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
 
     const double it7 = it6 * it;
     const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
-    const double t4 = t2 * t2;
-    const double t8 = t4 * t4;
-    const double t10 = t8 * t2;
-    const double t11 = t10 * t;
-    const double t16 = t8 * t8;
-    const double t17 = t16 * t;
-    const double t18 = t17 * t;
-    const double t19 = t18 * t;
-    const double it20 = (it4 * it6) * (it4 * it6);
-    const double b2 = b * b;
-    const double b3 = b2 * b;
+    const double t10 = s.t10, t11 = s.t11, t17 = s.t17, t18 = s.t18, t19 = s.t19, it20 = s.it20;
+    const double b2 = s.b2, b3 = s.b3, u8 = s.u8, u9 = s.u9;
+    const double d7 = s.d7, d8 = s.d8, d10 = s.d10;
     const double b4 = b2 * b2;
-    const double u = a6 - t;
-    const double u2 = u * u;
-    const double u8 = (u2 * u2) * (u2 * u2);
-    const double u9 = u8 * u;
-    const double d7 = 1.0 / (a7 + t19);
-    const double d8 = 1.0 / (a8 + t11);
-    const double d10 = 1.0 / (a10 + b);
     const double d10_3 = d10 * d10 * d10;
 
     double poly = eps_poly[9];
