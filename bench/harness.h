@@ -89,9 +89,8 @@ inline const StateSet& saturation_temperatures() {
 
 // Saturation line by pressure: 50 kPa to 22 MPa, log-uniform.
 inline const StateSet& saturation_pressures() {
-    static const StateSet set = make_set(2, 0.0, 0.0, [](State& s, Random& r) {
-        s.p = r.log_uniform(5.0e4, 2.2e7);
-    });
+    static const StateSet set =
+        make_set(2, 0.0, 0.0, [](State& s, Random& r) { s.p = r.log_uniform(5.0e4, 2.2e7); });
     return set;
 }
 
@@ -149,7 +148,9 @@ inline const std::vector<double>& exp_arguments() {
 }
 
 // Keeps a value the optimiser would otherwise discard: the asm may read it.
-template <class T> inline void keep(const T& value) { asm volatile("" : : "r,m"(value) : "memory"); }
+template <class T> inline void keep(const T& value) {
+    asm volatile("" : : "r,m"(value) : "memory");
+}
 
 // One timed case: an export, its derivative request (-1: it has none) and its
 // budget in exp-units (0: none, shown for information). `run` makes `cycles`
@@ -185,9 +186,9 @@ inline std::vector<Case>& cases() {
 // The exports in the order of the budget table.
 inline int export_rank(const std::string& name) {
     static const char* const order[] = {
-        "saprh2o", "sateh2o",  "surftenh2o", "dylqh2o", "enlqh2o",
-        "complqh2o", "vdilqh2o", "vkilqh2o", "dyvph2o", "envph2o",
-        "compvph2o", "vdivph2o", "vkivph2o", "saprbrinehaas1976", "dylqbrinehaas1970"};
+        "saprh2o",   "sateh2o",  "surftenh2o", "dylqh2o",           "enlqh2o",
+        "complqh2o", "vdilqh2o", "vkilqh2o",   "dyvph2o",           "envph2o",
+        "compvph2o", "vdivph2o", "vkivph2o",   "saprbrinehaas1976", "dylqbrinehaas1970"};
     for (int i = 0; i < static_cast<int>(sizeof order / sizeof order[0]); ++i) {
         if (name == order[i]) {
             return i;

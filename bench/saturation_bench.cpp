@@ -27,8 +27,12 @@ std::int32_t sateh2o_over(const StateSet& set, int cycles) {
     return any;
 }
 
-std::int32_t run_sateh2o(int cycles) { return sateh2o_over(one_atmosphere(), cycles); }
-std::int32_t run_sateh2o_sweep(int cycles) { return sateh2o_over(saturation_pressures(), cycles); }
+std::int32_t run_sateh2o(int cycles) {
+    return sateh2o_over(one_atmosphere(), cycles);
+}
+std::int32_t run_sateh2o_sweep(int cycles) {
+    return sateh2o_over(saturation_pressures(), cycles);
+}
 
 std::int32_t run_surftenh2o(int cycles) {
     double sigma = 0.0;
@@ -38,10 +42,8 @@ std::int32_t run_surftenh2o(int cycles) {
 }
 
 const Register registered{
-    {"saprh2o", 0, "", 2.5, run_saprh2o<0>},
-    {"saprh2o", 1, "", 3.0, run_saprh2o<1>},
-    {"sateh2o", -1, "", 12.0, run_sateh2o},
-    {"sateh2o", -1, "sweep", 0.0, run_sateh2o_sweep},
+    {"saprh2o", 0, "", 2.5, run_saprh2o<0>},     {"saprh2o", 1, "", 3.0, run_saprh2o<1>},
+    {"sateh2o", -1, "", 12.0, run_sateh2o},      {"sateh2o", -1, "sweep", 0.0, run_sateh2o_sweep},
     {"surftenh2o", -1, "", 3.0, run_surftenh2o},
 };
 
