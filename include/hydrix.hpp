@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "hydrix.h"
+#include "hydrix_ext.h"
 
 namespace hydrix {
 
@@ -194,6 +195,14 @@ inline Value dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
     ::dylqbrinehaas1970(&wtpct, &r.value, &p, &tc, &r.status);
     return detail::finish(r);
 }
+
+// The interface beside the fifteen procedures (hydrix_ext.h).
+
+// ---- Whole states and arrays ----
+
+// ---- Steam tables: saturated phases and the (p, h) state ----
+
+// ---- Ranges of validity ----
 
 } // namespace hydrix
 
