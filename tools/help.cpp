@@ -48,20 +48,48 @@ const About* find_about(std::string_view name) {
     return nullptr;
 }
 
-std::string padded(std::string s, std::size_t width) {
+// Columns on a terminal: UTF-8 continuation bytes take no room.
+std::size_t display(const std::string& s) {
     std::size_t w = 0;
     for (const char c : s)
         w += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    return w;
+}
+
+std::string padded(const std::string& s, std::size_t width) {
+    const std::size_t w = display(s);
     return w < width ? s + std::string(width - w, ' ') : s + "  ";
+}
+
+// `text` in lines of at most 80 columns; the lines after the first begin
+// with `indent` spaces (the first follows what is written already).
+std::string wrapped(const std::string& text, std::size_t indent) {
+    std::string out, line;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find(' ', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(begin, end - begin);
+        if (!line.empty() && indent + display(line + " " + word) > 80) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        begin = end + 1;
+    }
+    return out + line + "\n";
 }
 
 std::string inputs_help(const Group& g) {
     std::string s;
     for (const Input& in : g.inputs) {
         const Unit& u = library_unit(in.quantity);
-        s += "  " + padded(std::string("--") + in.name + " LIST", 16) + quantity_name(in.quantity) +
-             ", " + std::string(u.shown) + " unless suffixed (" + unit_names(in.quantity) + ")" +
-             (in.fallback ? std::string("; default ") + in.fallback : std::string()) + "\n";
+        s += "  " + padded(std::string("--") + in.name + " LIST", 16) +
+             wrapped(std::string(quantity_name(in.quantity)) + ", " + std::string(u.shown) +
+                         " unless suffixed (" + unit_names(in.quantity) + ")" +
+                         (in.fallback ? std::string("; default ") + in.fallback : std::string()),
+                     18);
     }
     return s;
 }
@@ -72,7 +100,7 @@ std::string outputs_help(const std::vector<Output>& outputs) {
     for (const Output& out : outputs) {
         const std::string unit = column_unit(out, si);
         s += "  " + padded(std::string(out.name) + (out.by_default ? " *" : ""), 12) +
-             padded(unit.empty() ? "" : "[" + unit + "]", 16) + out.what + "\n";
+             padded(unit.empty() ? "" : "[" + unit + "]", 18) + out.what + "\n";
     }
     return s;
 }
@@ -109,7 +137,7 @@ std::string program_help() {
         "\n"
         "Groups:\n";
     for (const About& a : about)
-        s += "  " + padded(a.name, 12) + a.summary + "\n";
+        s += "  " + padded(a.name, 12) + wrapped(a.summary, 14);
     s += "  hydrix GROUP --help lists a group's inputs, outputs with their units, range of\n"
          "  validity and an example.\n"
          "\n"
@@ -140,7 +168,7 @@ std::string program_help() {
          "  --sep CHAR      the CSV separator: , ; | or tab (implies --csv)\n"
          "  --ascii         headers and statuses in ASCII: degC, m3, Pa s\n"
          "  --bom           a UTF-8 byte-order mark first, for spreadsheets that need one\n"
-         "  -h, --help      this help; with a group, the group's\n"
+         "  -h, --help      this help; after a group, the group's own\n"
          "  -V, --version   the version\n"
          "\n"
          "Status:\n"
@@ -157,7 +185,7 @@ std::string program_help() {
          "Examples:\n";
     for (const About& a : about)
         s += "  " + std::string(a.example) + "\n";
-    s += "  printf 'p [bar],tc [\u00b0C]\\n10,150\\n50,250\\n' | hydrix liquid --input - --csv\n";
+    s += "  printf 'p [bar],tc [\u00b0C]\\n10,150\\n' | hydrix liquid --input - --csv\n";
     return s;
 }
 
@@ -165,7 +193,7 @@ std::string group_help(std::string_view group) {
     const About* a = find_about(group);
     if (a == nullptr)
         return {};
-    std::string s = "hydrix " + std::string(a->name) + ": " + a->summary + "\n\n";
+    std::string s = wrapped("hydrix " + std::string(a->name) + ": " + a->summary, 0) + "\n";
     if (group == "call") {
         s += "Usage: hydrix call [NAME ARGS...] [--deriv N] [OPTIONS]\n\n"
              "ARGS are the procedure's inputs in the order of its argument list, each a LIST;\n"
@@ -211,7 +239,7 @@ std::string group_help(std::string_view group) {
             s += outputs_help(g.outputs);
         }
     }
-    s += std::string("\nRange of validity:\n  ") + a->range + "\n\n" + formats_help +
+    s += "\nRange of validity:\n  " + wrapped(a->range, 2) + "\n" + formats_help +
          "\nExample:\n  " + a->example + "\n";
     return s;
 }

@@ -447,7 +447,7 @@ int run(int argc, char** argv) {
     Table t;
     if (group == "call") {
         if (call_name.empty()) {
-            const std::string text = group_help("call");
+            const std::string text = c.ascii ? ascii_text(group_help("call")) : group_help("call");
             std::fwrite(text.data(), 1, text.size(), stdout);
             return 0;
         }

@@ -14,7 +14,7 @@ const std::vector<Output> phases = {
     {"rho_l", Q::density, Q::none, "saturated liquid density"},
     {"rho_v", Q::density, Q::none, "saturated vapour density"},
     {"h_l", Q::enthalpy, Q::none, "saturated liquid enthalpy"},
-    {"h_v", Q::enthalpy, Q::none, "saturated vapour enthalpy"},
+    {"h_v", Q::enthalpy, Q::none, "saturated vapour enthalpy", false},
     {"h_lv", Q::enthalpy, Q::none, "latent heat, h_v - h_l"},
     {"mu_l", Q::viscosity, Q::none, "saturated liquid dynamic viscosity", false},
     {"mu_v", Q::viscosity, Q::none, "saturated vapour dynamic viscosity", false},
