@@ -14,7 +14,9 @@ foreach(group IN LISTS groups)
     string(APPEND include ".SS ${group}\n.nf\n${help}.fi\n")
 endforeach()
 file(WRITE ${OUT}.h2m "${include}")
-execute_process(COMMAND ${HELP2MAN} --no-info --section=1 --include=${OUT}.h2m --output=${OUT}
+# The help is UTF-8 (°C, m³): help2man reads it as such only in a UTF-8 locale.
+set(ENV{LC_ALL} C.UTF-8)
+execute_process(COMMAND ${HELP2MAN} --no-info --section=1 --locale=C.UTF-8 --include=${OUT}.h2m --output=${OUT}
                         ${PROGRAM}
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
