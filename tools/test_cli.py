@@ -580,5 +580,77 @@ class HelpAndVersion(unittest.TestCase):
         self.assertEqual(sum(1 for line in out.splitlines() if re.match(r"  [a-z0-9]+h2o|  \w+haas", line)), 15)
 
 
-if __name__ == "__main__":
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")
+
+
+def readme_examples(text):
+    """The examples of the README's command-line section: (command, output lines, where)."""
+    start = text.index("## The command-line program")
+    end = text.index("\n## ", start + 1)
+    lines = text[start:end].split("\n")
+    examples = []
+    for i, line in enumerate(lines):
+        if line.startswith("    $ "):
+            output = []
+            for follow in lines[i + 1:]:
+                if not follow.startswith("    ") or follow.startswith("    $ "):
+                    break
+                output.append(follow[4:])
+            examples.append((line[6:], output, (start, i)))
+    return examples
+
+
+def run_example(command):
+    """Runs a README command as a shell would, with this build's hydrix first on PATH."""
+    env = dict(CHILD_ENV, PATH=os.path.dirname(CLI) + os.pathsep + os.environ["PATH"])
+    p = subprocess.run(["bash", "-c", command], capture_output=True, env=env)
+    return (p.stdout + p.stderr).decode().splitlines()
+
+
+def example_runs_here(command):
+    """Whether the library behind an example is built yet (not a stub)."""
+    if " saturation --tc" in command:
+        return SATURATED
+    if " ph " in command:
+        return PH
+    return RANGES or "--tc 20,200,350" not in command
+
+
+class Readme(unittest.TestCase):
+    def test_examples_show_what_the_program_prints(self):
+        with open(README, encoding="utf-8") as f:
+            examples = readme_examples(f.read())
+        self.assertGreater(len(examples), 5)
+        for command, output, _ in examples:
+            with self.subTest(command=command):
+                if not example_runs_here(command):
+                    continue
+                self.assertEqual(run_example(command), output)
+
+
+def update_readme():
+    """Writes each example's output into the README (HYDRIX_UPDATE_README=1)."""
+    with open(README, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index("## The command-line program")
+    end = text.index("\n## ", start + 1)
+    lines = text[start:end].split("\n")
+    out = []
+    i = 0
+    while i < len(lines):
+        out.append(lines[i])
+        if lines[i].startswith("    $ "):
+            out.extend("    " + line if line else "" for line in run_example(lines[i][6:]))
+            i += 1
+            while i < len(lines) and lines[i].startswith("    ") and not lines[i].startswith("    $ "):
+                i += 1
+            continue
+        i += 1
+    with open(README, "w", encoding="utf-8") as f:
+        f.write(text[:start] + "\n".join(out) + text[end:])
+
+
+if __name__ == "__main__" and os.environ.get("HYDRIX_UPDATE_README"):
+    update_readme()
+elif __name__ == "__main__":
     unittest.main()
