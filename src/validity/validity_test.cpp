@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -237,6 +238,32 @@ TEST(Ranges, UnknownRangeSaysSo) {
         EXPECT_EQ(r.reason, HYDRIX_UNKNOWN_RANGE);
         EXPECT_TRUE(std::isnan(r.bound));
         EXPECT_EQ(std::string(r.text), "unknown range");
+    }
+}
+
+// A host that unmasks floating-point exceptions asks about any input without
+// a trap: no query raises invalid, divide-by-zero or overflow (NaN never
+// meets an ordered comparison, no psat is formed far outside its line).
+TEST(Ranges, NoFloatingPointExceptionForAnyInput) {
+    const double ps[] = {
+        nan,    -nan,  inf,    -inf, 0.0, -0.0, std::numeric_limits<double>::denorm_min(),
+        -1e308, 1e308, 1e-300, 1e5,  2e7, 1e8};
+    const double tcs[] = {nan,  inf,   -inf,  -1e308, 1e308, -273.15, -20.0, 0.0,  0.01,
+                          20.0, 200.0, 350.0, 374.15, 400.0, 800.0,   1e4,   75.0, 325.0};
+    const double ws[] = {nan, inf, -inf, -1e308, -5.0, 0.0, 10.0, 29.9039, 100.0, 1e308};
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (std::int32_t range = 0; range <= 7; ++range) {
+        for (const double p : ps) {
+            for (const double tc : tcs) {
+                for (const double w : ws) {
+                    hydrix_range_check r{};
+                    hydrix::check_range(range, p, tc, w, r);
+                    ASSERT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
+                        << "range " << range << " at " << p << " Pa " << tc << " °C " << w
+                        << " wt%";
+                }
+            }
+        }
     }
 }
 
