@@ -42,7 +42,8 @@ constexpr double steam_tc_max = 800.0;  // °C
 constexpr double steam_p_min = 0.0;     // Pa, exclusive
 constexpr double steam_tc_line = 350.0; // °C: the saturation line up to here, L above
 // The function L of the sub-region 2 equation, betaL = L0 + L1 theta + L2 theta^2,
-// theta = T/647.3 K, beta = p/22.12 MPa (IFC-67).
+// theta = T/647.3 K, beta = p/22.12 MPa (IFC-67; the same L0, L1, L2 as in
+// src/steam/steam.cpp, where the equation uses them inside its last term).
 constexpr double T0 = 273.15;  // K at 0 °C
 constexpr double Tc = 647.3;   // K
 constexpr double pc = 22.12e6; // Pa
