@@ -69,7 +69,7 @@ TEST(RangeOf, EachProcedureAnswersWithItsOwnRange) {
     }
 }
 
-// The states of issue 12: the procedure succeeds (ok() is true) and the range
+// The states a new user tried first: the procedure succeeds (ok() is true) and the range
 // says the state is extrapolated, and why.
 TEST(RangeOf, SucceededIsNotInside) {
     const struct {

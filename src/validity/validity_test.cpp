@@ -52,7 +52,7 @@ struct Case {
 };
 
 // Each bound: a state inside, one on the bound (inside when the bound is
-// inclusive) and the nearest state beyond it; then the states of issue 12.
+// inclusive) and the nearest state beyond it; then the states a new user tried first.
 TEST(Ranges, EveryBoundInsideOnAndBeyond) {
     const double ps0 = psat(0.0), ps200 = psat(200.0), ps350 = psat(350.0);
     const double pL400 = boundary23(400.0);
