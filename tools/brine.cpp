@@ -5,14 +5,16 @@
 namespace hydrix::cli {
 namespace {
 
-void brine_row(const double* in, Cell* out, Validity& validity) {
+void brine_row(const double* in, Cell* out, Validities& validity) {
     const double wtpct = in[0], p = in[1], tc = in[2];
     // The vapour pressure has no status; only the density can be refused.
     const Value psat = hydrix::saprbrinehaas1976(wtpct, tc);
     const Value rho = hydrix::dylqbrinehaas1970(wtpct, p, tc);
     fill(out, {psat.value}, status_success);
     fill(out + 1, {rho.value}, rho.status);
-    validity = check_range(HYDRIX_RANGE_BRINE, p, tc, wtpct);
+    out[1].range = 1;
+    validity[0] = check_range(HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE, p, tc, wtpct);
+    validity[1] = check_range(HYDRIX_RANGE_BRINE, p, tc, wtpct);
 }
 
 } // namespace

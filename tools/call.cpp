@@ -170,7 +170,7 @@ const std::vector<Export>& exports() {
          [](const double* in, double* out, std::int32_t, std::int32_t*) {
              ::saprbrinehaas1976(&in[0], &out[0], &in[1]);
          },
-         HYDRIX_RANGE_BRINE},
+         HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE},
         {"dylqbrinehaas1970",
          "brine liquid density, Haas (1970)",
          {wtpct_in, p_in, tc_in},
@@ -193,7 +193,7 @@ const Export* find_export(std::string_view name) {
 }
 
 void call_export(const Export& e, const double* in, std::int32_t deriv, Cell* out,
-                 Validity& validity) {
+                 Validities& validity) {
     double values[3];
     for (double& v : values)
         std::memcpy(&v, &unwritten_bits, sizeof v);
@@ -215,7 +215,7 @@ void call_export(const Export& e, const double* in, std::int32_t deriv, Cell* ou
         else if (name == "wtpct")
             wtpct = in[i];
     }
-    validity = check_range(e.range, p, tc, wtpct);
+    validity[0] = check_range(e.range, p, tc, wtpct);
 }
 
 } // namespace hydrix::cli

@@ -4,6 +4,7 @@
 #ifndef HYDRIX_TOOLS_GROUPS_H
 #define HYDRIX_TOOLS_GROUPS_H
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ struct Validity {
     std::string reason; // the reason in words when outside
 };
 
+// A row's states may meet two ranges (the brine vapour pressure and the
+// brine density); each cell says which of them it belongs to.
+using Validities = std::array<Validity, 2>;
+
 // Asks the library whether the state lies inside `range` (HYDRIX_RANGE_*).
 Validity check_range(std::int32_t range, double p, double tc, double wtpct);
 
@@ -50,7 +55,7 @@ struct Group {
     const char* title;
     std::vector<Input> inputs;
     std::vector<Output> outputs;
-    void (*row)(const double* in, Cell* out, Validity& validity);
+    void (*row)(const double* in, Cell* out, Validities& validity);
 };
 
 const Group& saturation_by_temperature();
@@ -95,7 +100,7 @@ const Export* find_export(std::string_view name);
 // Calls `e` with every output preset to a sentinel and the status to 0. A
 // cell is shown when the procedure wrote it and the status is 0.
 void call_export(const Export& e, const double* in, std::int32_t deriv, Cell* out,
-                 Validity& validity);
+                 Validities& validity);
 
 } // namespace hydrix::cli
 

@@ -5,7 +5,7 @@
 namespace hydrix::cli {
 namespace {
 
-void liquid_row(const double* in, Cell* out, Validity& validity) {
+void liquid_row(const double* in, Cell* out, Validities& validity) {
     const double p = in[0], tc = in[1];
     const ValueSlopes rho = hydrix::dylqh2o(p, tc);
     const Value kappa = hydrix::complqh2o(p, tc);
@@ -22,7 +22,7 @@ void liquid_row(const double* in, Cell* out, Validity& validity) {
          {rho.value, rho.ddp, rho.ddt, kappa.value, h.value, h.ddp, h.ddt, mu.value, mu.ddp, mu.ddt,
           nu.value},
          status);
-    validity = check_range(HYDRIX_RANGE_LIQUID, p, tc, 0.0);
+    validity[0] = check_range(HYDRIX_RANGE_LIQUID, p, tc, 0.0);
 }
 
 } // namespace

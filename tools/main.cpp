@@ -43,7 +43,7 @@ struct Table {
     std::string title;
     std::vector<Input> inputs;
     std::vector<Output> outputs;
-    std::function<void(const double* in, Cell* out, Validity& validity)> row;
+    std::function<void(const double* in, Cell* out, Validities& validity)> row;
     bool all_by_default = false;
 };
 
@@ -279,12 +279,20 @@ int write_table(const Common& c, const Table& t, const States& s, const UnitChoi
             const bool as_typed = v.unit != nullptr && v.unit->shown == echo[k]->shown;
             cells[k] = Cell{as_typed ? v.number : to_unit(v.value, *echo[k]), true, 0, nullptr};
         }
-        Validity validity;
-        t.row(in.data(), computed.data(), validity);
+        Validities ranges;
+        t.row(in.data(), computed.data(), ranges);
+        // The status and the range of the row are those of the columns shown.
         RowStatus st;
-        for (const std::size_t i : chosen)
+        Validity validity = ranges[0];
+        bool first = true;
+        for (const std::size_t i : chosen) {
             if (st.status == 0)
                 st.status = computed[i].status;
+            const Validity& v = ranges[computed[i].range];
+            if (first || (v.known && !v.inside && (!validity.known || validity.inside)))
+                validity = v;
+            first = false;
+        }
         const bool outside = validity.known && !validity.inside;
         const bool hide = c.strict && outside;
         for (std::size_t j = 0; j < chosen.size(); ++j) {
@@ -460,7 +468,7 @@ int run(int argc, char** argv) {
                            nearest_suffix(call_name, names) + "; hydrix call lists them"};
         }
         t = Table{e->name, e->inputs, e->outputs,
-                  [e, deriv](const double* in, Cell* out, Validity& v) {
+                  [e, deriv](const double* in, Cell* out, Validities& v) {
                       call_export(*e, in, deriv, out, v);
                   },
                   true};

@@ -21,7 +21,7 @@ const char* phase_word(std::int32_t phase) {
     }
 }
 
-void ph_row(const double* in, Cell* out, Validity& validity) {
+void ph_row(const double* in, Cell* out, Validities& validity) {
     const double p = in[0], h = in[1];
     hydrix_ph_state s{};
     const std::int32_t status = hydrix_state_at_ph(p, h, 1, &s);
@@ -31,16 +31,16 @@ void ph_row(const double* in, Cell* out, Validity& validity) {
     // The range of the phase found; a refused state has none to check.
     switch (status == HYDRIX_STATUS_SUCCESS ? s.phase : 0) {
     case HYDRIX_PHASE_LIQUID:
-        validity = check_range(HYDRIX_RANGE_LIQUID, p, s.tc, 0.0);
+        validity[0] = check_range(HYDRIX_RANGE_LIQUID, p, s.tc, 0.0);
         break;
     case HYDRIX_PHASE_STEAM:
-        validity = check_range(HYDRIX_RANGE_STEAM, p, s.tc, 0.0);
+        validity[0] = check_range(HYDRIX_RANGE_STEAM, p, s.tc, 0.0);
         break;
     case HYDRIX_PHASE_TWO_PHASE:
-        validity = check_range(HYDRIX_RANGE_SATURATION_PRESSURE, p, s.tc, 0.0);
+        validity[0] = check_range(HYDRIX_RANGE_SATURATION_PRESSURE, p, s.tc, 0.0);
         break;
     default:
-        validity = Validity{};
+        validity[0] = Validity{};
     }
 }
 

@@ -46,7 +46,7 @@ void fill_phases(Cell* out, const hydrix_saturated& s, std::int32_t status, doub
          status);
 }
 
-void by_temperature_row(const double* in, Cell* out, Validity& validity) {
+void by_temperature_row(const double* in, Cell* out, Validities& validity) {
     const double tc = in[0];
     const ValueSlope psat = hydrix::saprh2o(tc);
     const Value sigma = hydrix::surftenh2o(tc);
@@ -54,10 +54,10 @@ void by_temperature_row(const double* in, Cell* out, Validity& validity) {
     const std::int32_t status = hydrix_saturated_at_temperature(tc, 1, &s);
     fill(out, {psat.value, psat.slope}, status_success);
     fill_phases(out + 2, s, status, sigma.value, status_success);
-    validity = check_range(HYDRIX_RANGE_SATURATION, 0.0, tc, 0.0);
+    validity[0] = check_range(HYDRIX_RANGE_SATURATION, 0.0, tc, 0.0);
 }
 
-void by_pressure_row(const double* in, Cell* out, Validity& validity) {
+void by_pressure_row(const double* in, Cell* out, Validities& validity) {
     const double p = in[0];
     const ValueSlope tsat = hydrix::sateh2o(p);
     const Value sigma = hydrix::surftenh2o(tsat.value);
@@ -65,7 +65,7 @@ void by_pressure_row(const double* in, Cell* out, Validity& validity) {
     const std::int32_t status = hydrix_saturated_at_pressure(p, 1, &s);
     fill(out, {tsat.value, tsat.slope}, tsat.status);
     fill_phases(out + 2, s, status, sigma.value, tsat.status);
-    validity = check_range(HYDRIX_RANGE_SATURATION_PRESSURE, p, 0.0, 0.0);
+    validity[0] = check_range(HYDRIX_RANGE_SATURATION_PRESSURE, p, 0.0, 0.0);
 }
 
 } // namespace

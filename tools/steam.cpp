@@ -5,7 +5,7 @@
 namespace hydrix::cli {
 namespace {
 
-void steam_row(const double* in, Cell* out, Validity& validity) {
+void steam_row(const double* in, Cell* out, Validities& validity) {
     const double p = in[0], tc = in[1];
     // The steam procedures test nothing: every state gets the equation's value.
     const ValueSlopes rho = hydrix::dyvph2o(p, tc);
@@ -17,7 +17,7 @@ void steam_row(const double* in, Cell* out, Validity& validity) {
          {rho.value, rho.ddp, rho.ddt, kappa.value, h.value, h.ddp, h.ddt, mu.value, mu.ddp, mu.ddt,
           nu.value},
          status_success);
-    validity = check_range(HYDRIX_RANGE_STEAM, p, tc, 0.0);
+    validity[0] = check_range(HYDRIX_RANGE_STEAM, p, tc, 0.0);
 }
 
 } // namespace

@@ -27,12 +27,13 @@ struct Column {
 // One cell of a row: a number, or a word where `text` is set. A cell that is
 // not shown (its procedure failed or did not write it) prints as "-" in text,
 // empty in CSV and null in JSON, never as a number. `status` is that of the
-// procedure that made it.
+// procedure that made it; `range` which of its row's ranges it belongs to.
 struct Cell {
     double value = 0.0;
     bool shown = false;
     std::int32_t status = 0;
     const char* text = nullptr;
+    unsigned range = 0;
 };
 
 // What the last columns of a row say: the status of its procedures, in words

@@ -454,6 +454,16 @@ class Statuses(unittest.TestCase):
                 self.assertTrue(all(v == "" for v in row[n_inputs:-1]), row)
 
     @unittest.skipUnless(RANGES, "the library's range query is not built yet")
+    def test_the_range_is_that_of_the_columns_shown(self):
+        # At 1 bar and 150 degC the brine's vapour pressure is inside its range; a
+        # liquid density is not (the water there is steam).
+        args = ("brine", "--wtpct", "10", "--p", "1bar", "--tc", "150")
+        self.assertEqual(records(*args, "--columns", "psat")[0]["status"], "ok")
+        self.assertIn("vapour side", records(*args)[0]["status"])
+        self.assertIn("vapour side", records(*args, "--columns", "rho,psat")[0]["status"])
+        self.assertEqual(records("call", "saprbrinehaas1976", "10", "150")[0]["status"], "ok")
+
+    @unittest.skipUnless(RANGES, "the library's range query is not built yet")
     def test_states_inside_say_so(self):
         for args in (("liquid",), ("steam", "--tc", "200:800:100"), ("brine", "--tc", "100:300:100"),
                      ("saturation", "--columns", "psat"), ("call", "saprh2o", "100")):

@@ -70,5 +70,6 @@ else()
     message(STATUS "pkg-config not found: the .pc file is not tried")
 endif()
 
-step("installed hydrix saturation" COMMAND ${prefix}/${BINDIR}/hydrix saturation
+step("installed hydrix saturation"
+     COMMAND ${prefix}/${BINDIR}/hydrix saturation --tc 100,374.15 --columns psat
      EXPECT "tc \\[°C\\] +psat \\[Pa\\]" "374\\.15 +2\\.212e\\+07")
