@@ -22,16 +22,29 @@ std::size_t distance(std::string_view a, std::string_view b) {
     return d[a.size()][b.size()];
 }
 
+// Letters in common at the start, past any leading dashes.
+std::size_t common_start(std::string_view a, std::string_view b) {
+    while (!a.empty() && !b.empty() && a.front() == '-' && b.front() == '-') {
+        a.remove_prefix(1);
+        b.remove_prefix(1);
+    }
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
+    return n;
+}
+
 } // namespace
 
 std::string nearest(std::string_view word, const std::vector<std::string>& names) {
     std::string best;
-    std::size_t best_distance = 0;
+    std::size_t best_distance = 0, best_start = 0;
     for (const std::string& n : names) {
-        const std::size_t dist = distance(word, n);
-        if (best.empty() || dist < best_distance) {
+        const std::size_t dist = distance(word, n), start = common_start(word, n);
+        if (best.empty() || dist < best_distance || (dist == best_distance && start > best_start)) {
             best = n;
             best_distance = dist;
+            best_start = start;
         }
     }
     return best;

@@ -9,8 +9,8 @@
 namespace hydrix::cli {
 
 // The name with the fewest edits (insertions, deletions, substitutions, and
-// swaps of two neighbours) from `word`; the first such in `names`. Empty
-// when `names` is.
+// swaps of two neighbours) from `word`; of those, the one that begins most
+// like it, then the first in `names`. Empty when `names` is.
 std::string nearest(std::string_view word, const std::vector<std::string>& names);
 
 // " (did you mean NAME?)", or empty when `names` is.
