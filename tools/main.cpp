@@ -12,6 +12,7 @@
 // stays in the platform's text mode.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>

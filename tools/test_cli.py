@@ -169,8 +169,8 @@ class AgreesWithTheLibrary(unittest.TestCase):
                        {"wtpct": 10.0, "p": 2e7, "tc": 300.0,
                         "psat": hydrix.saprbrinehaas1976(10.0, 300.0).psat,
                         "rho": hydrix.dylqbrinehaas1970(10.0, 2e7, 300.0).rho})
-        self.check_row(("call", "enlqh2o", "1e6", "100"),
-                       dict(zip(("h", "dhdp", "dhdt"), hydrix.enlqh2o(1e6, 100.0))))
+        h = hydrix.enlqh2o(1e6, 100.0)
+        self.check_row(("call", "enlqh2o", "1e6", "100"), {"h": h.h, "dhdp": h.dhdp, "dhdt": h.dhdt})
         self.check_row(("call", "dylqbrinehaas1970", "10", "2e7", "300"),
                        {"rho": hydrix.dylqbrinehaas1970(10.0, 2e7, 300.0).rho})
 
