@@ -35,15 +35,22 @@ std::vector<Output> with_phases(std::vector<Output> line) {
 }
 
 // The cells of `phases`; sigma comes from the surface tension procedure
-// (status `sigma_status`), the rest from the saturated-phase call.
+// (status `sigma_status`), the rest from the saturated-phase call. Where
+// that call refuses the state, the liquid's range at the saturation
+// pressure says why (above 350 degC sub-region 1 does not reach the line).
 void fill_phases(Cell* out, const hydrix_saturated& s, std::int32_t status, double sigma,
-                 std::int32_t sigma_status) {
+                 std::int32_t sigma_status, double p, double tc, Validities& validity) {
     fill(out, {s.rho_l, s.rho_v, s.h_l, s.h_v, s.h_lv, s.mu_l, s.mu_v}, status);
     fill(out + 7, {sigma}, sigma_status);
     fill(out + 8,
          {s.drho_l_dt, s.drho_v_dt, s.dh_l_dt, s.dh_v_dt, s.dh_lv_dt, s.dmu_l_dt, s.dmu_v_dt,
           s.dsigma_dt},
          status);
+    for (int i = 0; i < 16; ++i)
+        if (i != 7) // sigma: the saturation line's own
+            out[i].range = 1;
+    validity[1] = status == HYDRIX_STATUS_SUCCESS ? validity[0]
+                                                  : check_range(HYDRIX_RANGE_LIQUID, p, tc, 0.0);
 }
 
 void by_temperature_row(const double* in, Cell* out, Validities& validity) {
@@ -53,8 +60,8 @@ void by_temperature_row(const double* in, Cell* out, Validities& validity) {
     hydrix_saturated s{};
     const std::int32_t status = hydrix_saturated_at_temperature(tc, 1, &s);
     fill(out, {psat.value, psat.slope}, status_success);
-    fill_phases(out + 2, s, status, sigma.value, status_success);
     validity[0] = check_range(HYDRIX_RANGE_SATURATION, 0.0, tc, 0.0);
+    fill_phases(out + 2, s, status, sigma.value, status_success, psat.value, tc, validity);
 }
 
 void by_pressure_row(const double* in, Cell* out, Validities& validity) {
@@ -64,8 +71,8 @@ void by_pressure_row(const double* in, Cell* out, Validities& validity) {
     hydrix_saturated s{};
     const std::int32_t status = hydrix_saturated_at_pressure(p, 1, &s);
     fill(out, {tsat.value, tsat.slope}, tsat.status);
-    fill_phases(out + 2, s, status, sigma.value, tsat.status);
     validity[0] = check_range(HYDRIX_RANGE_SATURATION_PRESSURE, p, 0.0, 0.0);
+    fill_phases(out + 2, s, status, sigma.value, tsat.status, p, tsat.value, validity);
 }
 
 } // namespace
