@@ -507,6 +507,7 @@ class SaturatedPhases(unittest.TestCase):
         rows = records("saturation", "--tc", "360", code=1)
         self.assertNotEqual(rows[0]["psat"], "")
         self.assertEqual(rows[0]["rho_l"], "")
+        self.assertIn("above 350 °C", rows[0]["status"])
         self.assertEqual(run("saturation", "--tc", "360", "--columns", "psat,sigma")[0], 0)
 
 
