@@ -409,8 +409,11 @@ int run(int argc, char** argv) {
     }
     std::string group;
     for (const auto& [name, sub] : subs)
-        if (sub->parsed())
+        if (sub->parsed()) {
+            if (!group.empty())
+                throw BadInput{"one group at a time, not " + group + " and " + name};
             group = name;
+        }
 
     // What CLI11 could not place: an unknown option or group, or a stray word.
     const std::vector<std::string> extras = app.remaining();

@@ -71,6 +71,7 @@ class BadInput(unittest.TestCase):
         (("liquid", "--colums", "rho"), None, "(did you mean --columns?)"),
         (("ph", "--hh", "1"), None, "(did you mean --h?)"),
         (("liquid", "20"), None, "unexpected argument '20' for hydrix liquid"),
+        (("liquid", "steam"), None, "one group at a time, not liquid and steam"),
         (("liquid", "--tc", "abc"), None, "--tc: 'abc' is not a number"),
         (("liquid", "--p", "1e5x"), None, "--p: unknown pressure unit 'x'"),
         (("liquid", "--tc", "1bar"), None, "--tc: unknown temperature unit 'bar'"),
