@@ -46,8 +46,8 @@ struct Unit {
 const Unit* find_unit(Quantity q, std::string_view name) noexcept;
 const Unit& library_unit(Quantity q) noexcept;
 
-// The units of a quantity for messages and help ("Pa, hPa, kPa, ..."), their
-// header names without the aliases.
+// Every name a quantity's units are accepted under, for messages and help
+// ("Pa, hPa, kPa, ...").
 std::string unit_names(Quantity q);
 
 // The output unit of every quantity; the library's units unless chosen.
