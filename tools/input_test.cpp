@@ -64,6 +64,21 @@ TEST(ReadStates, UnitsFromTheHeaderAndTheCell) {
     EXPECT_EQ(cols[1][0].number, 373.15);
 }
 
+// A spreadsheet that saves CSV in Windows-1252 writes the degree sign as one byte.
+TEST(ReadStates, DegreeSignOfA8BitCodePage) {
+    std::vector<CsvLine> lines;
+    ASSERT_EQ(split_csv("p [bar];tc [\xb0"
+                        "C]\r\n10;150\r\n",
+                        0, lines),
+              "");
+    std::vector<std::vector<Typed>> cols;
+    ASSERT_EQ(read_states(lines, "f.csv", {"p", "tc"}, {Quantity::pressure, Quantity::temperature},
+                          {}, 100, cols),
+              "");
+    EXPECT_EQ(cols[1][0].value, 150.0);
+    EXPECT_EQ(cols[1][0].unit->shown, "\u00b0C");
+}
+
 TEST(ReadStates, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"p,tc\n1,2\n3\n", "f.csv line 3: 1 field, the header has 2"},

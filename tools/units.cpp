@@ -22,10 +22,18 @@ constexpr Unit temperature_units[] = {
     {"\u00b0C", 1.0, 0.0, "\u00b0C", "K"},
     {"C", 1.0, 0.0, "\u00b0C", "K"},
     {"degC", 1.0, 0.0, "\u00b0C", "K"},
+    // The degree sign in Latin-1 and Windows-1252, as a spreadsheet saves it
+    // in a CSV file that is not UTF-8.
+    {"\xb0"
+     "C",
+     1.0, 0.0, "\u00b0C", "K"},
     {"K", 1.0, 273.15, "K", "K"},
     {"\u00b0F", 5.0 / 9.0, 32.0, "\u00b0F", "\u00b0F"},
     {"F", 5.0 / 9.0, 32.0, "\u00b0F", "\u00b0F"},
     {"degF", 5.0 / 9.0, 32.0, "\u00b0F", "\u00b0F"},
+    {"\xb0"
+     "F",
+     5.0 / 9.0, 32.0, "\u00b0F", "\u00b0F"},
 };
 // 1 atm = 101325 Pa; 1 psi = 0.45359237 kg * 9.80665 m/s2 / (0.0254 m)^2.
 constexpr Unit pressure_units[] = {
@@ -314,7 +322,8 @@ std::string unit_names(Quantity q) {
     const Units units = units_of(q);
     std::string names;
     for (const Unit* u = units.begin; u != units.end; ++u) {
-        if (u->name.empty())
+        // Not the library's unit for a bare number, nor a Latin-1 spelling.
+        if (u->name.empty() || (static_cast<unsigned char>(u->name[0]) & 0xC0U) == 0x80U)
             continue;
         names += (names.empty() ? "" : ", ") + std::string(u->name);
     }
