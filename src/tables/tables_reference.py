@@ -8,9 +8,10 @@ library's C++. Every coefficient and input is taken as the exact double that
 its decimal literal gives, so the results are the exact values of the
 formulation for those doubles.
 
-    /usr/bin/python3 src/tables/tables_reference.py          # print the values
-    /usr/bin/python3 src/tables/tables_reference.py --check  # and check them
-        against the independent values of the shared reference table
+    /usr/bin/python3 src/tables/tables_reference.py              # print the values
+    /usr/bin/python3 src/tables/tables_reference.py --check CSV  # and check this
+        evaluation against an independent table of procedure values
+        (columns procedure, inputs, output, value)
 """
 import sys
 
@@ -187,8 +188,8 @@ def values():
     return out
 
 
-def check_against_shared_table(path):
-    """Our own evaluation against the independent table's rows, rtol each."""
+def check_against_table(path):
+    """This evaluation against the rows of an independent table, to 1e-15."""
     import csv
     funcs = {("saprh2o", "psat"): lambda i: psat(i["tc"]),
              ("enlqh2o", "h"): lambda i: liquid_enthalpy(d(i["p"]), d(i["tc"])),
@@ -213,6 +214,4 @@ if __name__ == "__main__":
     for k, v in values().items():
         print(f"{k} = {mp.nstr(v, 20)}")
     if "--check" in sys.argv:
-        check_against_shared_table(sys.argv[sys.argv.index("--check") + 1]
-                                   if len(sys.argv) > sys.argv.index("--check") + 1
-                                   else "/work/shared/reference/property_values.csv")
+        check_against_table(sys.argv[sys.argv.index("--check") + 1])

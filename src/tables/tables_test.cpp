@@ -118,10 +118,11 @@ template <class S> bool all_nan(const S& s) {
 // IFC-67 at tc = 100 °C (psat from the K-function, the liquid from sub-region 1
 // and the vapour from sub-region 2 at that pressure), evaluated with 50-digit
 // mpmath by tables_reference.py, which writes the equations out on its own and
-// agrees with the shared reference table to 1e-15. Relative tolerances: the
-// rounding of the double-precision evaluation, about 1e-15, except where the
-// sub-region 1 enthalpy enters: its terms reach some 3e8 J/kg against an h' of
-// 4e5 J/kg, and their rounding leaves about 1e-12 of h'.
+// agrees with an independent table of reference values to 1e-15 (its --check).
+// Relative tolerances: the rounding of the double-precision evaluation, about
+// 1e-15, except where the sub-region 1 enthalpy enters: its terms reach some
+// 3e8 J/kg against an h' of 4e5 J/kg, and their rounding leaves about 1e-12
+// of h'.
 TEST(SaturatedAtTemperature, MatchesOwnHighPrecisionEvaluationAt100C) {
     const struct {
         const char* name;
@@ -352,6 +353,8 @@ TEST(StateAtPh, TemperatureMatchesOwnHighPrecisionRoot) {
     for (const auto& r : rows) {
         const hydrix_ph_state s = at_ph(r.p, r.h);
         EXPECT_EQ(s.phase, r.phase) << r.where;
+        std::printf("T(%g Pa, %g J/kg), %s: %.17g degC, error %.2e K\n", r.p, r.h, r.where, s.tc,
+                    s.tc - r.tc);
         EXPECT_NEAR(s.tc, r.tc, 1e-12 * (r.tc + T0)) << r.where;
     }
 }
