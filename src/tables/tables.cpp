@@ -100,7 +100,8 @@ std::int32_t saturated_on_line(double p, double tc, double dpdt, bool slopes,
     s.p = p;
     s.dp_dt = dpdt;
     std::int32_t ierr = 0;
-    // Partial slopes per Pa and per K; along the line d/dT = d/dT + d/dp dpsat/dT.
+    // Partial slopes per Pa and per K; along the line
+    // d/dT = partial d/dT + partial d/dp * dpsat/dT.
     double rl_p = nan, rl_t = nan, hl_p = nan, hl_t = nan, ml_p = nan, ml_t = nan;
     double rv_p = nan, rv_t = nan, hv_p = nan, hv_t = nan, mv_p = nan, mv_t = nan;
     liquid_density(s.rho_l, rl_p, rl_t, slopes, p, tc, ierr);
@@ -182,9 +183,8 @@ Enthalpy steam_h(double p, double tc) noexcept {
 // step below t_last_step: from there the error in T is of order
 // (dcp/dT)/(2 cp) step^2 < 1e-12 K, and the residual is the rounding noise of
 // the forward enthalpy at T. The returned e belongs to the returned tc.
-template <class F>
-bool temperature_at(F enthalpy, double p, double h, double lo, double h_lo, double hi, double h_hi,
-                    double& tc, Enthalpy& e) noexcept {
+bool temperature_at(Enthalpy (*enthalpy)(double, double) noexcept, double p, double h, double lo,
+                    double h_lo, double hi, double h_hi, double& tc, Enthalpy& e) noexcept {
     if (h == h_lo || h == h_hi) {
         tc = h == h_lo ? lo : hi;
         e = enthalpy(p, tc);
@@ -224,12 +224,12 @@ bool temperature_at(F enthalpy, double p, double h, double lo, double h_lo, doub
 }
 
 // A single-phase state at (p, h) between the temperatures lo and hi of one
-// sub-region, where h_lo = h(p, lo) and h_hi = h(p, hi): refused unless h lies
-// between them (both included).
-template <class F>
-std::int32_t single_phase(F enthalpy, std::int32_t phase, double p, double h, double lo,
-                          double h_lo, double hi, double h_hi, bool slopes,
+// sub-region at p: refused unless h lies between h(p, lo) and h(p, hi), both
+// included.
+std::int32_t single_phase(Enthalpy (*enthalpy)(double, double) noexcept, std::int32_t phase,
+                          double p, double h, double lo, double hi, bool slopes,
                           hydrix_ph_state& out) noexcept {
+    const double h_lo = enthalpy(p, lo).h, h_hi = enthalpy(p, hi).h;
     if (!(h >= h_lo && h <= h_hi)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
@@ -336,14 +336,9 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
     if (!(p > 0.0 && p <= p_max) || std::isnan(h)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
-    const auto liquid = [](double pp, double t) noexcept { return liquid_h(pp, t); };
-    const auto steam = [](double pp, double t) noexcept { return steam_h(pp, t); };
-    const double steam_h_max = steam_h(p, tc_max).h;
-
     if (p < psat_at(tc_min)) {
         // Below the triple-point pressure every state of the range is steam.
-        return single_phase(steam, HYDRIX_PHASE_STEAM, p, h, tc_min, steam_h(p, tc_min).h, tc_max,
-                            steam_h_max, slopes, out);
+        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_min, tc_max, slopes, out);
     }
     if (p <= psat_at(tc_line_max)) {
         double ts = nan, dpdt = nan;
@@ -351,32 +346,27 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
         if (status != HYDRIX_STATUS_SUCCESS) {
             return status;
         }
-        const double h_l = liquid_h(p, ts).h, h_v = steam_h(p, ts).h;
-        if (h < h_l) {
-            return single_phase(liquid, HYDRIX_PHASE_LIQUID, p, h, tc_min, liquid_h(p, tc_min).h,
-                                ts, h_l, slopes, out);
+        // h' and h'' as the saturated table at p has them.
+        if (h < liquid_h(p, ts).h) {
+            return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, ts, slopes, out);
         }
-        if (h <= h_v) {
+        if (h <= steam_h(p, ts).h) {
             return two_phase(p, h, ts, dpdt, slopes, out);
         }
-        return single_phase(steam, HYDRIX_PHASE_STEAM, p, h, ts, h_v, tc_max, steam_h_max, slopes,
-                            out);
+        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, ts, tc_max, slopes, out);
     }
     // Above psat(350 degC): liquid up to 350 degC, steam from the boundary
     // temperature where pc L(theta) = p, and between them the part of the
     // plane that neither sub-region covers.
-    const double h_l_max = liquid_h(p, tc_line_max).h;
-    if (h <= h_l_max) {
-        return single_phase(liquid, HYDRIX_PHASE_LIQUID, p, h, tc_min, liquid_h(p, tc_min).h,
-                            tc_line_max, h_l_max, slopes, out);
+    if (h <= liquid_h(p, tc_line_max).h) {
+        return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, tc_line_max, slopes, out);
     }
     const double beta = p / pc;
     const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
     // On the boundary itself rounding decides: L cancels to some 20 ulp and
     // the sub-region 2 enthalpy there rounds to about 1e-12 of h.
     const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
-    return single_phase(steam, HYDRIX_PHASE_STEAM, p, h, tc_l, steam_h(p, tc_l).h, tc_max,
-                        steam_h_max, slopes, out);
+    return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_l, tc_max, slopes, out);
 }
 
 } // namespace hydrix

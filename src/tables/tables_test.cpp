@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -561,6 +562,52 @@ TEST(StateAtPh, RefusesStatesOutsideTheRanges) {
         EXPECT_EQ(s.phase, 0) << r.what;
         EXPECT_TRUE(all_nan(s)) << r.what;
     }
+}
+
+// Arbitrary (p, h) over and around the whole plane: every state given back is
+// inside the range of its own sub-region, reproduces h through that
+// sub-region's forward enthalpy (or, two-phase, lies between h' and h'' with
+// 0 <= x <= 1), and has every field finite; every refused state has every
+// field NaN.
+TEST(StateAtPh, ArbitraryStatesAreConsistentOrRefused) {
+    std::mt19937_64 random(20261230);
+    std::uniform_real_distribution<double> log_p(0.0, 8.0), enthalpy(-1e5, 4.5e6);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double p = std::pow(10.0, log_p(random)), h = enthalpy(random);
+        hydrix_ph_state s;
+        const std::int32_t status = hydrix::state_at_ph(p, h, true, s);
+        if (status != 0) {
+            ASSERT_EQ(status, 2) << "p " << p << ", h " << h;
+            ASSERT_TRUE(all_nan(s) && s.phase == 0) << "p " << p << ", h " << h;
+            continue;
+        }
+        ++accepted;
+        for (double v : all_fields(s)) {
+            ASSERT_TRUE(std::isfinite(v)) << "p " << p << ", h " << h;
+        }
+        ASSERT_GE(s.tc, 0.0);
+        if (s.phase == HYDRIX_PHASE_LIQUID) {
+            ASSERT_LE(s.tc, 350.0);
+            ASSERT_GE(p, psat(s.tc) * (1.0 - 1e-12)) << "liquid below psat: " << p << ", " << h;
+            ASSERT_NEAR(h_liquid(p, s.tc), h, 2e-5) << "p " << p << ", h " << h;
+            ASSERT_EQ(s.x, 0.0);
+        } else if (s.phase == HYDRIX_PHASE_STEAM) {
+            ASSERT_LE(s.tc, 800.0);
+            const double p_top = s.tc <= 350.0 ? psat(s.tc) : p_boundary(s.tc);
+            ASSERT_LE(p, p_top * (1.0 + 1e-12)) << "steam above its range: " << p << ", " << h;
+            ASSERT_NEAR(h_steam(p, s.tc), h, 1e-4) << "p " << p << ", h " << h;
+            ASSERT_EQ(s.x, 1.0);
+        } else {
+            ASSERT_EQ(s.phase, HYDRIX_PHASE_TWO_PHASE);
+            const hydrix_saturated sat = at_p(p);
+            ASSERT_EQ(s.tc, sat.tc);
+            ASSERT_TRUE(h >= sat.h_l && h <= sat.h_v && s.x >= 0.0 && s.x <= 1.0)
+                << "p " << p << ", h " << h;
+            ASSERT_TRUE(s.rho <= sat.rho_l && s.rho >= sat.rho_v) << "p " << p << ", h " << h;
+        }
+    }
+    EXPECT_GT(accepted, 10000);
 }
 
 } // namespace
