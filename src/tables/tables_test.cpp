@@ -138,9 +138,9 @@ TEST(SaturatedAtTemperature, MatchesOwnHighPrecisionEvaluationAt100C) {
         {"h_lv = h_v - h_l", &hydrix_saturated::h_lv, 2256944.0797361588677, 2e-12},
     };
     const hydrix_saturated s = at_t(100.0);
+    std::printf("h'' - h' at 100 degC: %.17g J/kg, %.2e J/kg from the mpmath value\n", s.h_lv,
+                s.h_lv - rows[5].value);
     for (const auto& r : rows) {
-        std::printf("at 100 degC %s: %.17g, relative error %.2e\n", r.name, s.*r.field,
-                    std::fabs(s.*r.field / r.value - 1.0));
         EXPECT_NEAR(s.*r.field, r.value, r.rtol * r.value)
             << r.name << ": relative error " << std::fabs(s.*r.field / r.value - 1.0);
     }
@@ -148,7 +148,9 @@ TEST(SaturatedAtTemperature, MatchesOwnHighPrecisionEvaluationAt100C) {
 }
 
 // Every slope along the line against a central difference of its value in tc,
-// from 0.5 to 349.5 °C: d/dT = partial d/dT + partial d/dp dpsat/dT.
+// from 0.5 to 349.5 °C: d/dT = partial d/dT + partial d/dp dpsat/dT. The
+// 0.25 K step keeps the rounding noise of h' (up to 6e-6 J/kg) some 1e-9 of
+// the difference.
 TEST(SaturatedAtTemperature, SlopesAlongTheLineMatchCentralDifferences) {
     double worst = 0.0;
     for (double tc = 0.5; tc < 350.0; tc += 11.5) {
