@@ -46,18 +46,6 @@ def text_rows(out):
     return [re.split(r"\s{2,}", line.strip()) for line in out.splitlines()]
 
 
-def library_has(args):
-    """Whether the library answers the call behind a table (not a stub's status 6)."""
-    _, out, _ = run(*args, "--json")
-    row = json.loads(out)["rows"][0]
-    return row["status"] != 6 and row["validity"] is not None
-
-
-RANGES = library_has(("liquid", "--p", "1bar", "--tc", "20"))
-SATURATED = library_has(("saturation", "--tc", "100"))
-PH = library_has(("ph", "--p", "1bar", "--h", "1e5"))
-
-
 class BadInput(unittest.TestCase):
     CASES = [
         # (arguments, standard input, part of the one error line)
@@ -424,7 +412,6 @@ class Statuses(unittest.TestCase):
         self.assertEqual((rows[0]["drhodp"], rows[0]["drhodt"], rows[0]["status"]), ("", "", "ok"))
         self.assertEqual(float(rows[0]["rho"]), hydrix.dyvph2o(1e5, 200.0).rho)
 
-    @unittest.skipUnless(RANGES, "the library's range query is not built yet")
     def test_a_state_outside_its_range_is_never_plain_ok(self):
         cases = [
             # (arguments, part of the reason)
@@ -454,7 +441,6 @@ class Statuses(unittest.TestCase):
                 n_inputs = {"liquid": 2, "steam": 2, "saturation": 1, "brine": 3, "call": 2}[args[0]]
                 self.assertTrue(all(v == "" for v in row[n_inputs:-1]), row)
 
-    @unittest.skipUnless(RANGES, "the library's range query is not built yet")
     def test_the_range_is_that_of_the_columns_shown(self):
         # At 1 bar and 150 degC the brine's vapour pressure is inside its range; a
         # liquid density is not (the water there is steam).
@@ -464,7 +450,6 @@ class Statuses(unittest.TestCase):
         self.assertIn("vapour side", records(*args, "--columns", "rho,psat")[0]["status"])
         self.assertEqual(records("call", "saprbrinehaas1976", "10", "150")[0]["status"], "ok")
 
-    @unittest.skipUnless(RANGES, "the library's range query is not built yet")
     def test_states_inside_say_so(self):
         for args in (("liquid",), ("steam", "--tc", "200:800:100"), ("brine", "--tc", "100:300:100"),
                      ("saturation", "--columns", "psat"), ("call", "saprh2o", "100")):
@@ -486,7 +471,6 @@ class Statuses(unittest.TestCase):
                 self.assertEqual(run(*args)[0], code)
 
 
-@unittest.skipUnless(SATURATED, "the library's saturated phases are not built yet")
 class SaturatedPhases(unittest.TestCase):
     def test_steam_table_columns(self):
         rows = records("saturation", "--tc", "100", "--columns", "all")
@@ -512,7 +496,6 @@ class SaturatedPhases(unittest.TestCase):
         self.assertEqual(run("saturation", "--tc", "360", "--columns", "psat,sigma")[0], 0)
 
 
-@unittest.skipUnless(PH, "the library's state at (p, h) is not built yet")
 class PressureEnthalpy(unittest.TestCase):
     def test_phases_in_order_of_enthalpy(self):
         rows = records("ph", "--p", "10bar", "--h", "500kJ/kg,2000kJ/kg,3000kJ/kg", "--columns", "all")
@@ -555,8 +538,7 @@ class HelpAndVersion(unittest.TestCase):
                 self.assertTrue(all(len(line) <= 100 for line in out.splitlines()), out)
                 example = out.split("Example:\n")[1].split()
                 self.assertEqual(example[:2], ["hydrix", group])
-                built = {"saturation": SATURATED, "ph": PH}.get(group, True)
-                self.assertEqual(run(*example[1:])[0], 0 if built else 1, example)
+                self.assertEqual(run(*example[1:])[0], 0, example)
         out = run("liquid", "-h")[1]
         self.assertRegex(out, r"rho \*\s+\[kg/m³\]\s+density")
         self.assertRegex(out, r"dhdp\s+\[J/\(kg·Pa\)\]")
@@ -577,15 +559,13 @@ class HelpAndVersion(unittest.TestCase):
             self.assertNotRegex(line, r"\S\s+--\w+ (LIST|FILE|CHAR)\s{2}")
 
     def test_default_tables(self):
-        built = {"saturation": SATURATED, "ph": PH}
         for group, rows in (("saturation", 15), ("liquid", 10), ("steam", 15), ("brine", 33), ("ph", 9)):
             with self.subTest(group=group):
-                header, body = table(group, code=0 if built.get(group, True) else 1)
+                header, body = table(group)
                 self.assertEqual(len(body), rows)
                 self.assertTrue(all(re.fullmatch(r"\w+( \[.+\])?", h) for h in header[:-1]), header)
-                if built.get(group, True):
-                    self.assertTrue(all(r[-1] == "ok" for r in body) or not RANGES, body)
-        _, body = table("saturation", code=0 if SATURATED else 1)
+                self.assertTrue(all(r[-1] == "ok" for r in body), body)
+        _, body = table("saturation")
         self.assertEqual((body[0][0], body[-1][0]), ("0.01", "350"))
         code, out, _ = run("call")
         self.assertEqual(code, 0)
@@ -619,15 +599,6 @@ def run_example(command):
     return (p.stdout + p.stderr).decode().splitlines()
 
 
-def example_runs_here(command):
-    """Whether the library behind an example is built yet (not a stub)."""
-    if " saturation --tc" in command:
-        return SATURATED
-    if " ph " in command:
-        return PH
-    return RANGES or "--tc 20,200,350" not in command
-
-
 class Readme(unittest.TestCase):
     def test_examples_show_what_the_program_prints(self):
         with open(README, encoding="utf-8") as f:
@@ -635,8 +606,6 @@ class Readme(unittest.TestCase):
         self.assertGreater(len(examples), 5)
         for command, output, _ in examples:
             with self.subTest(command=command):
-                if not example_runs_here(command):
-                    continue
                 self.assertEqual(run_example(command), output)
 
 
