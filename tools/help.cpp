@@ -94,13 +94,12 @@ std::string inputs_help(const Group& g) {
     return s;
 }
 
-std::string outputs_help(const std::vector<Output>& outputs) {
-    const UnitChoice si;
+std::string outputs_help(const std::vector<Output>& outputs, const UnitChoice& units) {
     std::string s;
     for (const Output& out : outputs) {
-        const std::string unit = column_unit(out, si);
+        const std::string unit = column_unit(out, units);
         s += "  " + padded(std::string(out.name) + (out.by_default ? " *" : ""), 12) +
-             padded(unit.empty() ? "" : "[" + unit + "]", 18) + out.what + "\n";
+             padded(unit.empty() ? "" : "[" + unit + "]", 20) + out.what + "\n";
     }
     return s;
 }
@@ -191,7 +190,7 @@ std::string program_help() {
     return s;
 }
 
-std::string group_help(std::string_view group) {
+std::string group_help(std::string_view group, const UnitChoice& units) {
     const About* a = find_about(group);
     if (a == nullptr)
         return {};
@@ -201,7 +200,6 @@ std::string group_help(std::string_view group) {
              "ARGS are the procedure's inputs in the order of its argument list, each a LIST;\n"
              "--deriv (default 1) is the derivative request flag passed to the procedure.\n\n"
              "Procedures:\n";
-        const UnitChoice si;
         for (const Export& e : exports()) {
             std::string inputs;
             for (const Input& in : e.inputs)
@@ -210,7 +208,7 @@ std::string group_help(std::string_view group) {
             std::string outputs;
             for (const Output& out : e.outputs)
                 outputs += (outputs.empty() ? "" : ", ") + std::string(out.name) + " [" +
-                           column_unit(out, si) + "]";
+                           column_unit(out, units) + "]";
             s += "  " + padded(e.name, 19) + padded(inputs, 22) + outputs + "\n";
         }
     } else {
@@ -230,15 +228,15 @@ std::string group_help(std::string_view group) {
         s += " [OPTIONS]\n\nInputs:\n" + inputs_help(g);
         if (saturation)
             s += inputs_help(saturation_by_pressure());
-        s += "\nOutputs (* shown without --columns), in SI units:\n";
+        s += "\nOutputs (* shown without --columns), in the units of --units (SI without it):\n";
         if (saturation) {
             const std::vector<Output>& t = saturation_by_temperature().outputs;
             const std::vector<Output>& p = saturation_by_pressure().outputs;
-            s += "  by temperature:\n" + outputs_help({t.begin(), t.begin() + 2}) +
-                 "  by pressure:\n" + outputs_help({p.begin(), p.begin() + 2}) + "  both:\n" +
-                 outputs_help({t.begin() + 2, t.end()});
+            s += "  by temperature:\n" + outputs_help({t.begin(), t.begin() + 2}, units) +
+                 "  by pressure:\n" + outputs_help({p.begin(), p.begin() + 2}, units) +
+                 "  both:\n" + outputs_help({t.begin() + 2, t.end()}, units);
         } else {
-            s += outputs_help(g.outputs);
+            s += outputs_help(g.outputs, units);
         }
     }
     s += "\nRange of validity:\n  " + wrapped(a->range, 2) + "\n" + formats_help +

@@ -7,12 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "units.h"
+
 namespace hydrix::cli {
 
 std::string program_help();
 
-// Help of a group ("saturation", ..., "call"); empty for an unknown name.
-std::string group_help(std::string_view group);
+// Help of a group ("saturation", ..., "call"), its outputs in `units`;
+// empty for an unknown name.
+std::string group_help(std::string_view group, const UnitChoice& units);
 
 // The groups, and the options every group takes.
 const std::vector<std::string>& group_names();

@@ -439,8 +439,10 @@ int run(int argc, char** argv) {
         std::printf("hydrix %s\n", hydrix_version());
         return 0;
     }
+    const UnitChoice units = units_of(c);
     if (c.help) {
-        const std::string text = group.empty() ? program_help() : group_help(group);
+        const std::string help = group.empty() ? program_help() : group_help(group, units);
+        const std::string text = c.ascii ? ascii_text(help) : help;
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
@@ -448,7 +450,6 @@ int run(int argc, char** argv) {
         throw BadInput{"no group given (saturation, liquid, steam, brine, ph or call; --help for "
                        "more)"};
 
-    const UnitChoice units = units_of(c);
     std::map<std::string, std::vector<std::string>>& lists = given[group];
     bool lists_given = false;
     for (const auto& [name, texts] : lists)
@@ -459,7 +460,8 @@ int run(int argc, char** argv) {
     Table t;
     if (group == "call") {
         if (call_name.empty()) {
-            const std::string text = c.ascii ? ascii_text(group_help("call")) : group_help("call");
+            const std::string text =
+                c.ascii ? ascii_text(group_help("call", units)) : group_help("call", units);
             std::fwrite(text.data(), 1, text.size(), stdout);
             return 0;
         }

@@ -543,6 +543,11 @@ class HelpAndVersion(unittest.TestCase):
         self.assertRegex(out, r"rho \*\s+\[kg/m³\]\s+density")
         self.assertRegex(out, r"dhdp\s+\[J/\(kg·Pa\)\]")
         self.assertIn("100 MPa", out)
+        # The outputs' units follow --units; --ascii holds for the help too.
+        out = run("liquid", "--help", "--units", "engineering")[1]
+        self.assertRegex(out, r"dhdp\s+\[kJ/\(kg·bar\)\]")
+        out = run("liquid", "--help", "--ascii")[1].encode()
+        self.assertTrue(all(b < 128 for b in out))
         out = run("saturation", "--help")[1]
         for name in ("rho_l", "rho_v", "h_l", "h_v", "h_lv", "mu_l", "mu_v", "psat", "dpsatdt", "sigma"):
             self.assertRegex(out, rf"\n  {name}\b")
