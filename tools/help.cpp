@@ -169,7 +169,7 @@ std::string program_help() {
          "  --sep CHAR      the CSV separator: , ; | or tab (implies --csv)\n"
          "  --ascii         headers and statuses in ASCII: degC, m3, Pa s\n"
          "  --bom           a UTF-8 byte-order mark first, for spreadsheets that need one\n"
-         "  -h, --help      this help; after a group, the group's own\n"
+         "  -h, --help      this help; after a group (or hydrix help GROUP), the group's\n"
          "  -V, --version   the version\n"
          "\n"
          "Status:\n"

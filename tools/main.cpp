@@ -415,8 +415,13 @@ int run(int argc, char** argv) {
             group = name;
         }
 
-    // What CLI11 could not place: an unknown option or group, or a stray word.
-    const std::vector<std::string> extras = app.remaining();
+    // What CLI11 could not place: an unknown option or group, or a stray word;
+    // "hydrix help [GROUP]" asks for the help.
+    std::vector<std::string> extras = app.remaining();
+    if (!extras.empty() && extras.front() == "help") {
+        c.help = true;
+        extras.erase(extras.begin());
+    }
     if (!extras.empty()) {
         const std::string& x = extras.front();
         if (x.size() > 1 && x[0] == '-') {

@@ -552,6 +552,13 @@ class HelpAndVersion(unittest.TestCase):
         for name in ("rho_l", "rho_v", "h_l", "h_v", "h_lv", "mu_l", "mu_v", "psat", "dpsatdt", "sigma"):
             self.assertRegex(out, rf"\n  {name}\b")
 
+    def test_help_spellings(self):
+        self.assertEqual(run("help"), run("--help"))
+        self.assertEqual(run("-h"), run("--help"))
+        for group in ("liquid", "ph"):
+            self.assertEqual(run("help", group), run(group, "--help"))
+            self.assertEqual(run("--help", group), run(group, "-h"))
+
     def test_program_help(self):
         code, out, err = run("--help")
         self.assertEqual((code, err), (0, ""))
