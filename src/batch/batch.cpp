@@ -1,4 +1,5 @@
-// Array entry points: a loop over the scalar whole-state routines.
+// Array entry points: the AVX2 blocks where the processor has them, else a
+// loop over the scalar whole-state routines.
 #include "batch/batch.h"
 
 #include "state/state.h"
@@ -6,8 +7,9 @@
 namespace hydrix {
 namespace {
 
-template <class State>
-std::size_t each(State state, std::size_t n, const double* p, const double* tc, bool slopes,
+using ScalarState = std::int32_t (*)(double, double, bool, hydrix_properties&) noexcept;
+
+std::size_t each(ScalarState state, std::size_t n, const double* p, const double* tc, bool slopes,
                  hydrix_properties* out, std::int32_t* status) noexcept {
     std::size_t refused = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -22,14 +24,42 @@ std::size_t each(State state, std::size_t n, const double* p, const double* tc, 
 
 } // namespace
 
+#if HYDRIX_BATCH_AVX2
+// The processor's own answer (CPUID, and whether the system saves the 256-bit
+// registers), read where the C runtime keeps it; nothing is cached here.
+bool avx2_available() noexcept {
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
+std::size_t liquid_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
+                                      hydrix_properties* out, std::int32_t* status) noexcept {
+    return each(liquid_state, n, p, tc, slopes, out, status);
+}
+
+std::size_t steam_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
+                                     hydrix_properties* out, std::int32_t* status) noexcept {
+    return each(steam_state, n, p, tc, slopes, out, status);
+}
+
 std::size_t liquid_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                                hydrix_properties* out, std::int32_t* status) noexcept {
-    return each(liquid_state, n, p, tc, slopes, out, status);
+#if HYDRIX_BATCH_AVX2
+    if (avx2_available()) {
+        return liquid_state_array_avx2(n, p, tc, slopes, out, status);
+    }
+#endif
+    return liquid_state_array_scalar(n, p, tc, slopes, out, status);
 }
 
 std::size_t steam_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                               hydrix_properties* out, std::int32_t* status) noexcept {
-    return each(steam_state, n, p, tc, slopes, out, status);
+#if HYDRIX_BATCH_AVX2
+    if (avx2_available()) {
+        return steam_state_array_avx2(n, p, tc, slopes, out, status);
+    }
+#endif
+    return steam_state_array_scalar(n, p, tc, slopes, out, status);
 }
 
 } // namespace hydrix

@@ -47,6 +47,9 @@ template <bool Slopes, class V>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask liquid(V p, V tc, Properties<V>& o) noexcept {
     using L = Lanes<V>;
     region1::Region1<V> s;
+    if constexpr (!L::scalar) {
+        s = region1::Region1<V>{}; // a block goes on while any lane is accepted
+    }
     typename L::Mask ok = region1::form(s, p, tc, false);
     if (L::none(ok)) {
         return ok;
