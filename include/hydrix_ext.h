@@ -59,7 +59,7 @@ extern "C" {
 /* What a status code means, as one line of plain text (ASCII, static). */
 HYDRIX_EXT_API const char* hydrix_status_meaning(int32_t status);
 
-/* The library's version, "MAJOR.MINOR.PATCH" (static). */
+/* The library's release, "MAJOR.MINOR.PATCH" (static), e.g. "0.3.0". */
 HYDRIX_EXT_API const char* hydrix_version(void);
 
 /* ---- Whole states ------------------------------------------------------ */
