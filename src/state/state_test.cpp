@@ -4,6 +4,7 @@
 // exactly where a procedure refuses the state or gives no finite value, and
 // every field of a refused state, and every slope not asked for, is NaN.
 #include "hydrix.h"
+#include "hydrix.hpp"
 #include "hydrix_ext.h"
 
 #include "bits.h"
@@ -157,6 +158,34 @@ TEST(WholeState, LiquidRadicandEdgeFollowsTheStrictestProcedure) {
 TEST(WholeState, NullResultIsAnInvalidArgument) {
     EXPECT_EQ(hydrix_liquid_state(1e5, 20.0, 1, nullptr), HYDRIX_STATUS_INVALID_ARGUMENT);
     EXPECT_EQ(hydrix_steam_state(1e5, 200.0, 1, nullptr), HYDRIX_STATUS_INVALID_ARGUMENT);
+}
+
+// The C++ interface hands on the C calls: the same fields, the status, and
+// a struct that says ok() only on success.
+TEST(WholeState, CppInterfaceIsTheCCall) {
+    for (const auto& [p, tc] : {std::pair<double, double>{1e5, 20.0}, {1e5, 350.0}, {1e7, 400.0}}) {
+        for (bool slopes : {false, true}) {
+            hydrix_properties c;
+            const std::int32_t lq = hydrix_liquid_state(p, tc, slopes, &c);
+            const hydrix::PhaseProperties l = hydrix::liquid_state(p, tc, slopes);
+            EXPECT_EQ(l.status, lq);
+            EXPECT_EQ(l.ok(), lq == 0);
+            EXPECT_EQ(bits(l.rho), bits(c.rho));
+            EXPECT_EQ(bits(l.dh_dt), bits(c.dh_dt));
+            const std::int32_t st = hydrix_steam_state(p, tc, slopes, &c);
+            const hydrix::PhaseProperties s = hydrix::steam_state(p, tc, slopes);
+            EXPECT_EQ(s.status, st);
+            EXPECT_EQ(bits(s.kappa), bits(c.kappa));
+            EXPECT_EQ(bits(s.dmu_dp), bits(c.dmu_dp));
+        }
+    }
+    EXPECT_FALSE(hydrix::liquid_state(1e5, 350.0).ok());
+    const double p[2] = {1e5, 1e5}, tc[2] = {20.0, 350.0};
+    hydrix_properties out[2];
+    std::int32_t status[2];
+    EXPECT_EQ(hydrix::liquid_state_array(2, p, tc, out, status), 1u);
+    EXPECT_EQ(status[1], 2);
+    EXPECT_EQ(hydrix::steam_state_array(2, p, tc, out), 0u);
 }
 
 } // namespace
