@@ -16,24 +16,42 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// Lane k of a block into one result: every field where the lane is accepted
-// (NaN for the slopes not asked for), NaN in every field where it is refused.
+// A block of four into four results: every field of an accepted lane (NaN
+// for the slopes not asked for), NaN in every field of a refused one. The
+// fields are blended as vectors, then each element is written whole.
 template <bool Slopes>
-std::int32_t report(bool ok, const whole_state::Properties<d4>& s, int k,
-                    hydrix_properties& out) noexcept {
-    if (!ok) {
-        out = hydrix_properties{nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan};
-        return 2;
+std::size_t report(m4 ok, const whole_state::Properties<d4>& s, hydrix_properties* out,
+                   std::int32_t* status) noexcept {
+    using L = Lanes<d4>;
+    const d4 none = L::splat(nan);
+    const d4 f[11] = {s.rho,
+                      Slopes ? s.drho_dp : none,
+                      Slopes ? s.drho_dt : none,
+                      s.h,
+                      Slopes ? s.dh_dp : none,
+                      Slopes ? s.dh_dt : none,
+                      s.mu,
+                      Slopes ? s.dmu_dp : none,
+                      Slopes ? s.dmu_dt : none,
+                      s.nu,
+                      s.kappa};
+    double t[11][4];
+#pragma GCC unroll 11
+    for (int j = 0; j < 11; ++j) {
+        _mm256_storeu_pd(t[j], L::select(ok, f[j], none));
     }
-    if (Slopes) {
-        out =
-            hydrix_properties{s.rho[k], s.drho_dp[k], s.drho_dt[k], s.h[k],  s.dh_dp[k], s.dh_dt[k],
-                              s.mu[k],  s.dmu_dp[k],  s.dmu_dt[k],  s.nu[k], s.kappa[k]};
-    } else {
-        out = hydrix_properties{s.rho[k], nan, nan, s.h[k],  nan,       nan,
-                                s.mu[k],  nan, nan, s.nu[k], s.kappa[k]};
+    std::size_t refused = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        out[k] = hydrix_properties{t[0][k], t[1][k], t[2][k], t[3][k], t[4][k], t[5][k],
+                                   t[6][k], t[7][k], t[8][k], t[9][k], t[10][k]};
+        const std::int32_t st = ok[k] != 0 ? 0 : 2;
+        refused += st != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[k] = st;
+        }
     }
-    return 0;
+    return refused;
 }
 
 using ScalarState = std::int32_t (*)(double, double, bool, hydrix_properties&) noexcept;
@@ -46,13 +64,7 @@ std::size_t blocks(Block block, ScalarState single, std::size_t n, const double*
     for (; i + 4 <= n; i += 4) {
         whole_state::Properties<d4> s{};
         const m4 ok = block(d4(_mm256_loadu_pd(p + i)), d4(_mm256_loadu_pd(tc + i)), s);
-        for (int k = 0; k < 4; ++k) {
-            const std::int32_t st = report<Slopes>(ok[k] != 0, s, k, out[i + k]);
-            refused += st != 0 ? 1u : 0u;
-            if (status != nullptr) {
-                status[i + k] = st;
-            }
-        }
+        refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
     }
     for (; i < n; ++i) {
         const std::int32_t st = single(p[i], tc[i], Slopes, out[i]);
