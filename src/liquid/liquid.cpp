@@ -13,28 +13,50 @@ namespace hydrix {
 using region1::Region1;
 using region1::Slopes;
 
-void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
-                    std::int32_t& ierr) noexcept {
+namespace {
+
+// One instantiation per derivative request, each with its own region, as
+// the call that wants no slopes pays for none.
+template <bool Deriv>
+[[gnu::always_inline]] inline void density_of(double& rho, double& drhodp, double& drhodt, double p,
+                                              double tc, std::int32_t& ierr) noexcept {
     Region1<double> s;
     Slopes<double> d{};
-    if (!region1::form(s, p, tc, true)) {
+    if (!region1::form(s, p, tc, true) || !region1::density<Deriv, Deriv>(s, d)) {
         ierr = 2;
         return;
     }
-    if (deriv) {
-        if (!region1::density<true, true>(s, d)) {
-            ierr = 2;
-            return;
-        }
-        rho = d.value;
+    rho = d.value;
+    if (Deriv) {
         drhodp = d.ddp;
         drhodt = d.ddt;
+    }
+}
+
+template <bool Deriv>
+[[gnu::always_inline]] inline void enthalpy_of(double& h, double& dhdp, double& dhdt, double p,
+                                               double tc, std::int32_t& ierr) noexcept {
+    Region1<double> s;
+    Slopes<double> e{};
+    if (!region1::form(s, p, tc, false) || !region1::enthalpy<Deriv>(s, e)) {
+        ierr = 2;
+        return;
+    }
+    h = e.value;
+    if (Deriv) {
+        dhdp = e.ddp;
+        dhdt = e.ddt;
+    }
+}
+
+} // namespace
+
+void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
+                    std::int32_t& ierr) noexcept {
+    if (deriv) {
+        density_of<true>(rho, drhodp, drhodt, p, tc, ierr);
     } else {
-        if (!region1::density<false, false>(s, d)) {
-            ierr = 2;
-            return;
-        }
-        rho = d.value;
+        density_of<false>(rho, drhodp, drhodt, p, tc, ierr);
     }
 }
 
@@ -57,26 +79,10 @@ void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ie
 // strict here: S = 0 is refused by the enthalpy and accepted by the density.
 void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,
                      std::int32_t& ierr) noexcept {
-    Region1<double> s;
-    Slopes<double> e{};
-    if (!region1::form(s, p, tc, false)) {
-        ierr = 2;
-        return;
-    }
     if (deriv) {
-        if (!region1::enthalpy<true>(s, e)) {
-            ierr = 2;
-            return;
-        }
-        h = e.value;
-        dhdp = e.ddp;
-        dhdt = e.ddt;
+        enthalpy_of<true>(h, dhdp, dhdt, p, tc, ierr);
     } else {
-        if (!region1::enthalpy<false>(s, e)) {
-            ierr = 2;
-            return;
-        }
-        h = e.value;
+        enthalpy_of<false>(h, dhdp, dhdt, p, tc, ierr);
     }
 }
 

@@ -130,7 +130,6 @@ template <class V>
     if (L::none(ok)) {
         return ok;
     }
-    s.pZ = L::pow(s.Z, z_exp);
     const V t = s.t;
     const V t4 = s.t2 * s.t2;
     const V t8 = t4 * t4;
@@ -150,6 +149,7 @@ template <class V>
     s.d7 = 1.0 / (a7 + s.t19);
     s.d8 = 1.0 / (a8 + s.t11);
     s.d10 = 1.0 / (a10 + s.b);
+    s.pZ = L::pow(s.Z, z_exp);
     return ok;
 }
 

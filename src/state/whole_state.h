@@ -46,6 +46,10 @@ template <bool Slopes, class V>
 template <bool Slopes, class V>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask liquid(V p, V tc, Properties<V>& o) noexcept {
     using L = Lanes<V>;
+    // The viscosity needs only p and tc: begun first, its two exponentials
+    // overlap the chain of the sub-region 1 evaluation.
+    region1::Slopes<V> d{}, e{}, m{};
+    region1::viscosity<Slopes>(p, tc, m);
     region1::Region1<V> s;
     if constexpr (!L::scalar) {
         s = region1::Region1<V>{}; // a block goes on while any lane is accepted
@@ -55,13 +59,11 @@ template <bool Slopes, class V>
         return ok;
     }
     // The pressure slope is formed in any case: the compressibility needs it.
-    region1::Slopes<V> d{}, e{}, m{};
     ok = L::both(ok, region1::density<true, Slopes>(s, d));
     ok = L::both(ok, region1::enthalpy<Slopes>(s, e));
     if (L::none(ok)) {
         return ok;
     }
-    region1::viscosity<Slopes>(p, tc, m);
     o.rho = d.value;
     o.h = e.value;
     o.mu = m.value;
