@@ -6,6 +6,8 @@
 #include "batch/batch.h"
 
 #include "batch/lanes_avx2.h"
+#include "saturation/saturation.h"
+#include "saturation/saturation_line.h"
 #include "state/state.h"
 #include "state/whole_state.h"
 
@@ -92,6 +94,95 @@ std::size_t steam_state_array_avx2(std::size_t n, const double* p, const double*
         return blocks<true>(whole_state::steam<true, d4>, steam_state, n, p, tc, out, status);
     }
     return blocks<false>(whole_state::steam<false, d4>, steam_state, n, p, tc, out, status);
+}
+
+void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv, double* psat,
+                                    double* dpsatdt) noexcept {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const d4 t = _mm256_loadu_pd(tc + i);
+        d4 ps, dps;
+        if (deriv) {
+            saturation_line::pressure<true>(ps, dps, t);
+            _mm256_storeu_pd(dpsatdt + i, dps);
+        } else {
+            saturation_line::pressure<false>(ps, dps, t);
+        }
+        _mm256_storeu_pd(psat + i, ps);
+    }
+    double unused = 0.0;
+    for (; i < n; ++i) {
+        saturation_pressure(psat[i], deriv ? dpsatdt[i] : unused, deriv, tc[i]);
+    }
+}
+
+// Newton's method on psat(t) = p in four lanes at once, each lane taking the
+// steps of saturation_temperature: the range test, the start value, the
+// iterate window, the stopping test on the residual of the evaluated
+// temperature and the cap of 21 evaluations. A lane that has stopped keeps
+// its iterate and slope and is evaluated at 100 °C, where nothing can raise a
+// floating-point exception, until every lane has stopped.
+std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, const double* tguess,
+                                              double* tsat, double* dtsatdp,
+                                              std::int32_t* status) noexcept {
+    using L = Lanes<d4>;
+    using namespace saturation_line;
+    const d4 nan4 = L::splat(nan);
+    std::size_t refused = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const d4 P = _mm256_loadu_pd(p + i);
+        const d4 guess = _mm256_loadu_pd(tguess + i);
+        const m4 in_range = (P >= pmin) & (P <= pmax);
+        const d4 estimate =
+            est_num / (est_const - L::log(L::select(in_range, P, L::splat(1.0e5)))) - T0;
+        d4 t = L::select(guess < tguess_min, estimate, guess);
+        m4 failed3 = in_range & 0; // lanes that end with status 3
+        m4 active = in_range;
+        d4 dps = L::splat(0.0);
+        for (int evaluations = 0; !L::none(active);) {
+            const m4 inside = (t > iterate_min) & (t < iterate_max);
+            failed3 |= active & L::not_(inside);
+            active &= inside;
+            if (L::none(active)) {
+                break;
+            }
+            const d4 te = L::select(active, t, L::splat(100.0));
+            d4 ps, slope;
+            pressure<true>(ps, slope, te);
+            ++evaluations;
+            const d4 next = te + (P - ps) / slope;
+            const d4 err = L::fabs((P - ps) / P);
+            t = L::select(active, next, t);
+            dps = L::select(active, slope, dps);
+            const m4 blown = L::not_(L::both(L::finite(err), L::finite(next)));
+            const m4 capped = evaluations >= max_evaluations ? active : active & 0;
+            failed3 |= active & (blown | capped);
+            active &= L::not_(failed3) & (err > tol);
+        }
+        const m4 ok = in_range & L::not_(failed3);
+        _mm256_storeu_pd(tsat + i, L::select(ok, t, nan4));
+        _mm256_storeu_pd(dtsatdp + i, L::select(ok, 1.0 / dps, nan4));
+        for (int k = 0; k < 4; ++k) {
+            const std::int32_t st = in_range[k] == 0 ? 2 : failed3[k] != 0 ? 3 : 0;
+            refused += st != 0 ? 1u : 0u;
+            if (status != nullptr) {
+                status[i + k] = st;
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        double t = nan, slope = nan;
+        std::int32_t s = 0;
+        saturation_temperature(t, slope, p[i], tguess[i], s);
+        tsat[i] = s == 0 ? t : nan;
+        dtsatdp[i] = s == 0 ? slope : nan;
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
 }
 
 } // namespace hydrix

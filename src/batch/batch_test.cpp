@@ -7,6 +7,7 @@
 // entry point, with its answers to missing arrays.
 #include "batch/batch.h"
 #include "hydrix_ext.h"
+#include "saturation/saturation.h"
 #include "state/state.h"
 
 #include "bits.h"
@@ -111,6 +112,96 @@ TEST(StateArrays, SteamElementsAreTheScalarCalls) {
 #if HYDRIX_BATCH_AVX2
     if (hydrix::avx2_available()) {
         check("AVX2", hydrix::steam_state_array_avx2, hydrix::steam_state, in);
+    }
+#endif
+}
+
+// The saturation line over arrays: dense temperatures (far beyond the line
+// both ways, and NaN and infinities) for the pressure; pressures from below
+// to above the accepted range, with starts that converge, start from the
+// estimate, wander off or are not numbers, for the temperature (statuses 0,
+// 2 and 3). Every element has the bits and the status of the scalar routine.
+using PressureArray = void (*)(std::size_t, const double*, bool, double*, double*) noexcept;
+using TemperatureArray = std::size_t (*)(std::size_t, const double*, const double*, double*,
+                                         double*, std::int32_t*) noexcept;
+
+void check_pressure(const char* way, PressureArray array) {
+    std::vector<double> tc;
+    for (int i = 0; i < 4003; ++i) {
+        tc.push_back(-150.0 + 1150.0 * i / 4002.0);
+    }
+    for (double t : {std::nan(""), HUGE_VAL, -HUGE_VAL, -273.15, 374.15, 0.01}) {
+        tc.push_back(t);
+    }
+    const std::size_t n = tc.size();
+    for (bool deriv : {false, true}) {
+        std::vector<double> psat(n), dpsatdt(n, 7.0);
+        array(n, tc.data(), deriv, psat.data(), dpsatdt.data());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            double ps = 0.0, dps = 7.0;
+            hydrix::saturation_pressure(ps, dps, deriv, tc[i]);
+            differ += bits(ps) != bits(psat[i]) || bits(dps) != bits(dpsatdt[i]) ? 1u : 0u;
+        }
+        EXPECT_EQ(differ, 0u) << way << ", deriv " << deriv;
+    }
+}
+
+void check_temperature(const char* way, TemperatureArray array) {
+    std::vector<double> p, guess;
+    const double starts[] = {0.0, 0.5, 1.0, 100.0, 300.0, -5.0, 2000.0, 1e6, std::nan("")};
+    for (int j = 0; j < 601; ++j) {
+        for (double g : starts) {
+            p.push_back(1.0e4 * std::pow(3.0e4, j / 600.0));
+            guess.push_back(g);
+        }
+    }
+    for (double x : {5.0e4, 1.0e8, std::nextafter(5.0e4, 0.0), std::nextafter(1.0e8, 2e8),
+                     std::nan(""), HUGE_VAL, 101325.0}) {
+        p.push_back(x);
+        guess.push_back(0.0);
+    }
+    const std::size_t n = p.size();
+    std::vector<double> tsat(n), dtsatdp(n);
+    std::vector<std::int32_t> status(n, -1);
+    const std::size_t refused =
+        array(n, p.data(), guess.data(), tsat.data(), dtsatdp.data(), status.data());
+    std::size_t want_refused = 0, differ = 0, seen[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = std::nan(""), slope = std::nan("");
+        std::int32_t s = -1;
+        hydrix::saturation_temperature(t, slope, p[i], guess[i], s);
+        if (s != 0) {
+            t = slope = std::nan("");
+        }
+        want_refused += s != 0 ? 1u : 0u;
+        seen[s >= 0 && s <= 3 ? s : 1] += 1;
+        const bool same =
+            status[i] == s &&
+            (bits(tsat[i]) == bits(t) || (std::isnan(tsat[i]) && std::isnan(t))) &&
+            (bits(dtsatdp[i]) == bits(slope) || (std::isnan(dtsatdp[i]) && std::isnan(slope)));
+        if (!same && ++differ <= 10) {
+            ADD_FAILURE() << way << ": p = " << p[i] << ", tguess = " << guess[i] << ": status "
+                          << status[i] << " (scalar " << s << "), tsat " << tsat[i] << " (" << t
+                          << ")";
+        }
+    }
+    EXPECT_EQ(differ, 0u) << way;
+    EXPECT_EQ(refused, want_refused) << way;
+    EXPECT_GT(seen[0], 1000u);
+    EXPECT_GT(seen[2], 100u);
+    EXPECT_GT(seen[3], 100u);
+}
+
+TEST(SaturationArrays, ElementsAreTheScalarRoutines) {
+    check_pressure("dispatch", hydrix::saturation_pressure_array);
+    check_pressure("scalar loop", hydrix::saturation_pressure_array_scalar);
+    check_temperature("dispatch", hydrix::saturation_temperature_array);
+    check_temperature("scalar loop", hydrix::saturation_temperature_array_scalar);
+#if HYDRIX_BATCH_AVX2
+    if (hydrix::avx2_available()) {
+        check_pressure("AVX2", hydrix::saturation_pressure_array_avx2);
+        check_temperature("AVX2", hydrix::saturation_temperature_array_avx2);
     }
 #endif
 }

@@ -47,6 +47,9 @@ template <> struct Lanes<d4> {
     static d4 sqrt(d4 x) noexcept { return _mm256_sqrt_pd(x); }
     static d4 exp(d4 x) noexcept { return per_lane(x, exp_lanes); }
     static d4 ten_to(d4 x) noexcept { return per_lane(x, ten_to_lanes); }
+    static d4 log(d4 x) noexcept { return per_lane(x, log_lanes); }
+    static d4 fabs(d4 x) noexcept { return reinterpret_cast<d4>(reinterpret_cast<m4>(x) & ~sign); }
+    static m4 not_(m4 m) noexcept { return ~m; }
     static d4 pow(d4 x, double e) noexcept {
         double a[4], r[4];
         store(x, a);
@@ -55,6 +58,7 @@ template <> struct Lanes<d4> {
     }
 
   private:
+    static constexpr std::int64_t sign = -0x7fffffffffffffff - 1; // the sign bit
     static void store(d4 x, double (&a)[4]) noexcept { _mm256_storeu_pd(a, x); }
     static d4 load(const double (&a)[4]) noexcept { return _mm256_loadu_pd(a); }
     static d4 per_lane(d4 x, void (*f)(const double (&)[4], double (&)[4]) noexcept) noexcept {

@@ -27,4 +27,10 @@ void ten_to_lanes(const double (&x)[4], double (&y)[4]) noexcept {
     }
 }
 
+void log_lanes(const double (&x)[4], double (&y)[4]) noexcept {
+    for (int i = 0; i < 4; ++i) {
+        y[i] = std::log(x[i]);
+    }
+}
+
 } // namespace hydrix

@@ -9,6 +9,7 @@ namespace hydrix {
 void exp_lanes(const double (&x)[4], double (&y)[4]) noexcept;
 void pow_lanes(const double (&x)[4], double e, double (&y)[4]) noexcept;
 void ten_to_lanes(const double (&x)[4], double (&y)[4]) noexcept;
+void log_lanes(const double (&x)[4], double (&y)[4]) noexcept;
 
 } // namespace hydrix
 

@@ -1,10 +1,12 @@
 // hydrix_procedure_array: any of the fifteen procedures over arrays. Each
 // element is one call of the procedure itself, on locals preset to NaN, so an
 // element gets exactly the procedure's value and status, and NaN where the
-// procedure writes nothing.
+// procedure writes nothing. The saturation line goes to the array routines of
+// src/batch, which give every element the same bits four at a time.
 #include "hydrix.h"
 #include "hydrix_ext.h"
 
+#include "batch/batch.h"
 #include "boundary/fp_guard.h"
 
 #include <limits>
@@ -131,6 +133,23 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
         return n;
     }
     hydrix::FloatingPointGuard guard;
+    if (procedure == HYDRIX_SAPRH2O) {
+        double* dpsatdt = outputs[1];
+        hydrix::saturation_pressure_array(n, inputs[0], slopes, outputs[0], dpsatdt);
+        for (size_t i = 0; i < n; ++i) {
+            if (!slopes && dpsatdt != nullptr) {
+                dpsatdt[i] = nan; // not asked for: not written by the procedure
+            }
+            if (status != nullptr) {
+                status[i] = 0;
+            }
+        }
+        return 0;
+    }
+    if (procedure == HYDRIX_SATEH2O) {
+        return hydrix::saturation_temperature_array(n, inputs[0], inputs[1], outputs[0], outputs[1],
+                                                    status);
+    }
     size_t refused = 0;
     for (size_t i = 0; i < n; ++i) {
         double x[3];

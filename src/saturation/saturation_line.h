@@ -23,6 +23,22 @@ constexpr double k7 = 20.9750676;
 constexpr double k8 = 1000000000.0;
 constexpr double k9 = 6.0;
 
+// Newton inversion of the saturation line.
+constexpr double pmin = 50000.0;     // lowest accepted pressure, Pa (inclusive)
+constexpr double pmax = 100000000.0; // highest accepted pressure, Pa (inclusive)
+constexpr double est_num = 4606.0;   // start estimate T = est_num/(est_const - ln p), K
+constexpr double est_const = 24.02;
+constexpr double tguess_min = 1.0;  // a tguess below this selects the estimate, °C
+constexpr double tol = 1e-05;       // tolerance on |p - psat|/p
+constexpr int max_evaluations = 21; // the 21st evaluation ends the iteration unconverged
+// Window for the Newton iterate, °C. Past about 1500 °C the iteration cannot
+// come back to the saturation line within the evaluation cap, and past some
+// 7500 °C the exponential of the saturation line overflows (a trap in a host
+// that unmasks overflow); below -100 °C it nears theta = 0, where it divides
+// by zero. An iterate outside the window is not evaluated: not converged.
+constexpr double iterate_min = -100.0;
+constexpr double iterate_max = 5000.0;
+
 // psat (Pa) at tc (°C), and with Deriv its slope dpsatdt (Pa/K); without
 // Deriv dpsatdt is not touched.
 template <bool Deriv, class V>
