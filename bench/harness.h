@@ -163,6 +163,9 @@ struct Case {
     double budget = 0.0;
     std::int32_t (*run)(int cycles) = nullptr;
     std::size_t states = states_per_set;
+    // Counted by the instruction-count check. Not a case that calls one export
+    // from inside another: callgrind's collection toggles off in the inner one.
+    bool counted = true;
 
     // "dylqh2o/deriv:1", "sateh2o/sweep": the name in both tools' output and
     // in the committed count table.

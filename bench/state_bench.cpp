@@ -63,6 +63,46 @@ template <int Slopes> std::int32_t run_steam_array(int cycles) {
     return run_array<Slopes>(hydrix_steam_state_array, in, cycles);
 }
 
+// hydrix_procedure_array over a whole state set in one call: the saturation
+// line and the brine density, figures per element.
+template <int Procedure, int Inputs, int Outputs>
+std::int32_t run_procedure(const StateSet& set, int deriv, int cycles) {
+    static double in[3][states_per_set];
+    static double out[3][states_per_set];
+    static std::int32_t status[states_per_set];
+    for (std::size_t i = 0; i < states_per_set; ++i) {
+        const State& s = set[i];
+        // Inputs in the procedure's order: (tc), (p, tguess), (wtpct, p, tc).
+        const double row[3][3] = {{s.tc, 0, 0}, {s.p, 0.0, 0}, {s.wtpct, s.p, s.tc}};
+        for (int k = 0; k < Inputs; ++k) {
+            in[k][i] = row[Inputs - 1][k];
+        }
+    }
+    const double* inputs[3] = {in[0], in[1], in[2]};
+    double* outputs[3] = {out[0], out[1], out[2]};
+    std::size_t refused = 0;
+    for (int c = 0; c < cycles; ++c) {
+        refused +=
+            hydrix_procedure_array(Procedure, states_per_set, deriv, inputs, outputs, status);
+        keep(out);
+    }
+    static_assert(Outputs <= 3, "three output arrays");
+    return refused != 0 ? 2 : 0;
+}
+
+template <int Deriv> std::int32_t run_saprh2o_array(int cycles) {
+    return run_procedure<HYDRIX_SAPRH2O, 1, 2>(saturation_temperatures(), Deriv, cycles);
+}
+std::int32_t run_sateh2o_array(int cycles) {
+    return run_procedure<HYDRIX_SATEH2O, 2, 2>(one_atmosphere(), 0, cycles);
+}
+std::int32_t run_sateh2o_array_sweep(int cycles) {
+    return run_procedure<HYDRIX_SATEH2O, 2, 2>(saturation_pressures(), 0, cycles);
+}
+std::int32_t run_brine_array(int cycles) {
+    return run_procedure<HYDRIX_DYLQBRINEHAAS1970, 3, 1>(brine_states(), 0, cycles);
+}
+
 // Density, enthalpy and viscosity at one liquid state by three procedure calls.
 std::int32_t run_liquid_cell(int cycles) {
     double rho = 0.0, h = 0.0, mu = 0.0, unused = 0.0;
@@ -89,6 +129,12 @@ const Register registered{
     {"hydrix_steam_state_array", 0, "", 9.0 / 3.0, run_steam_array<0>},
     {"hydrix_steam_state_array", 1, "", 14.0 / 3.0, run_steam_array<1>},
     {"dylqh2o+enlqh2o+vdilqh2o", -1, "", 0.0, run_liquid_cell},
+    {"hydrix_procedure_array", 0, "saprh2o", 0.0, run_saprh2o_array<0>},
+    {"hydrix_procedure_array", 1, "saprh2o", 0.0, run_saprh2o_array<1>},
+    {"hydrix_procedure_array", -1, "sateh2o-1atm", 0.0, run_sateh2o_array},
+    {"hydrix_procedure_array", -1, "sateh2o-sweep", 0.0, run_sateh2o_array_sweep},
+    {"hydrix_procedure_array", -1, "dylqbrinehaas1970", 0.0, run_brine_array, states_per_set,
+     false},
 };
 
 } // namespace
