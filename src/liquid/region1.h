@@ -19,6 +19,8 @@
 namespace hydrix {
 namespace region1 {
 
+using hydrix::Slopes;
+
 constexpr double T0 = 273.15;     // K at 0 °C
 constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
 constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
@@ -152,9 +154,6 @@ template <class V>
     s.pZ = L::pow(s.Z, z_exp);
     return ok;
 }
-
-// A value and its slopes per Pa and per K.
-template <class V> struct Slopes { V value, ddp, ddt; };
 
 // The density rho = 1/(vc chi) with the slopes a caller needs: Dp the
 // pressure slope, Dt the temperature slope. The mask is false where the

@@ -17,6 +17,10 @@ namespace hydrix {
 
 template <class V> struct Lanes;
 
+// A value and its slopes per Pa at constant temperature and per K at
+// constant pressure.
+template <class V> struct Slopes { V value, ddp, ddt; };
+
 // One state. A failed test ends the evaluation at once (`none`), so a refused
 // state never reaches the operations that would raise a floating-point
 // exception on it.

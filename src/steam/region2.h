@@ -22,6 +22,8 @@
 namespace hydrix {
 namespace region2 {
 
+using hydrix::Slopes;
+
 constexpr double T0 = 273.15;     // K at 0 °C
 constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
 constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
@@ -257,9 +259,6 @@ template <class V>
         Q2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * s.tb[i];
     }
 }
-
-// A value and its slopes per Pa and per K.
-template <class V> struct Slopes { V value, ddp, ddt; };
 
 // The density rho = 1/(vc chi) with the slopes a caller needs: Dp the
 // pressure slope, Dt the temperature slope. The region must carry the first
