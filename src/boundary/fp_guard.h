@@ -2,17 +2,107 @@
 // Each C entry point of the library opens with one FloatingPointGuard: inside
 // the call the library computes under its own settings, and on return the
 // caller finds its control words and status flags as it left them.
+//
+// The library's settings are IEEE 754 defaults: round to nearest, every
+// exception masked (an overflow gives an infinity, an invalid operation a
+// NaN, nothing traps), subnormals neither flushed nor treated as zero. Under
+// them every input gives the same bits whatever the host's settings, and a
+// host that unmasks exceptions (many Delphi and Fortran programs do) sees no
+// trap from any input.
+//
+// x86-64: all double arithmetic runs on SSE, so the MXCSR is the whole state;
+// the x87 is never used (the test suite checks the library's code for x87
+// instructions). The MXCSR is loaded only when the caller's control bits
+// differ from the library's, and restored only when the call changed it.
+//
+// 32-bit x86 (hydrix.dll): the arithmetic runs on SSE2, but the C runtime's
+// exponential, logarithm and power run on the x87 and round to its precision
+// control. The x87 environment is saved and the control word set to 64-bit
+// precision, round to nearest, all masked (0x037f, the x87's own reset
+// value); restoring the saved environment gives back the caller's control
+// word and status word, so no exception flag of the library's is left behind
+// and none is pending.
+//
+// Other targets: the C library's environment functions do the same.
 #ifndef HYDRIX_FP_GUARD_H
 #define HYDRIX_FP_GUARD_H
+
+#include <cstdint>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define HYDRIX_FP_GUARD_X86 1
+#else
+#include <cfenv>
+#endif
 
 namespace hydrix {
 
 class FloatingPointGuard {
-public:
-    FloatingPointGuard() noexcept = default;
-    ~FloatingPointGuard() = default;
+  public:
+#if defined(HYDRIX_FP_GUARD_X86)
+    FloatingPointGuard() noexcept {
+#if defined(__i386__)
+        // fnstenv also masks every x87 exception, so nothing pending can
+        // fire between here and the new control word.
+        __asm__ volatile("fnstenv %0" : "=m"(x87_) : : "memory");
+        __asm__ volatile("fldcw %0" : : "m"(x87_control) : "memory");
+#endif
+#if defined(__SSE__)
+        __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_) : : "memory");
+        // The sticky flags (bits 0-5) do not change any result: a caller
+        // whose control bits are the library's keeps its MXCSR as it is.
+        if ((mxcsr_ & ~mxcsr_flags) != mxcsr_control) {
+            __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_control) : "memory");
+        }
+#endif
+    }
+
+    ~FloatingPointGuard() {
+#if defined(__SSE__)
+        std::uint32_t now;
+        __asm__ volatile("stmxcsr %0" : "=m"(now) : : "memory");
+        if (now != mxcsr_) {
+            __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory");
+        }
+#endif
+#if defined(__i386__)
+        __asm__ volatile("fldenv %0" : : "m"(x87_) : "memory");
+#endif
+    }
+#else
+    FloatingPointGuard() noexcept {
+        std::fegetenv(&env_);
+        std::fesetenv(FE_DFL_ENV);
+    }
+    ~FloatingPointGuard() {
+        std::fesetenv(&env_);
+    }
+#endif
+
     FloatingPointGuard(const FloatingPointGuard&) = delete;
     FloatingPointGuard& operator=(const FloatingPointGuard&) = delete;
+
+  private:
+#if defined(HYDRIX_FP_GUARD_X86)
+    // MXCSR: exception flags in bits 0-5, DAZ bit 6, masks bits 7-12,
+    // rounding bits 13-14 (00: to nearest), FTZ bit 15.
+    static constexpr std::uint32_t mxcsr_flags = 0x003f;
+    static constexpr std::uint32_t mxcsr_control = 0x1f80; // all masked, to nearest
+    std::uint32_t mxcsr_;
+#if defined(__i386__)
+    // x87 control word: masks in bits 0-5, precision bits 8-9 (11: 64-bit),
+    // rounding bits 10-11 (00: to nearest).
+    static constexpr std::uint16_t x87_control = 0x037f;
+    // The environment as fnstenv stores it in 32-bit protected mode: control,
+    // status and tag words, instruction and operand pointers.
+    struct X87Environment {
+        std::uint32_t word[7];
+    };
+    X87Environment x87_;
+#endif
+#else
+    std::fenv_t env_;
+#endif
 };
 
 } // namespace hydrix
