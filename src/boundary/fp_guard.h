@@ -12,8 +12,10 @@
 //
 // x86-64: all double arithmetic runs on SSE, so the MXCSR is the whole state;
 // the x87 is never used (the test suite checks the library's code for x87
-// instructions). The MXCSR is loaded only when the caller's control bits
-// differ from the library's, and restored only when the call changed it.
+// instructions). The library's MXCSR is loaded only when the caller's
+// control bits differ from it; the caller's is loaded back on every return,
+// since reading it first to see whether the call raised a flag costs more
+// than the load (the read waits for every operation of the call to retire).
 //
 // 32-bit x86 (hydrix.dll): the arithmetic runs on SSE2, but the C runtime's
 // exponential, logarithm and power run on the x87 and round to its precision
@@ -59,11 +61,8 @@ class FloatingPointGuard {
 
     ~FloatingPointGuard() {
 #if defined(__SSE__)
-        std::uint32_t now;
-        __asm__ volatile("stmxcsr %0" : "=m"(now) : : "memory");
-        if (now != mxcsr_) {
-            __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory");
-        }
+        // The caller's flags exactly: none of the call's is left behind.
+        __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory");
 #endif
 #if defined(__i386__)
         __asm__ volatile("fldenv %0" : : "m"(x87_) : "memory");
