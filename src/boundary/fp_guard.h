@@ -17,13 +17,15 @@
 // since reading it first to see whether the call raised a flag costs more
 // than the load (the read waits for every operation of the call to retire).
 //
-// 32-bit x86 (hydrix.dll): the arithmetic runs on SSE2, but the C runtime's
-// exponential, logarithm and power run on the x87 and round to its precision
-// control. The x87 environment is saved and the control word set to 64-bit
-// precision, round to nearest, all masked (0x037f, the x87's own reset
-// value); restoring the saved environment gives back the caller's control
-// word and status word, so no exception flag of the library's is left behind
-// and none is pending.
+// 32-bit x86 (hydrix.dll): the arithmetic runs on SSE2 as well, but the C
+// runtime's exponential, logarithm and power run on the x87 and round to its
+// precision control. The guard also sets the x87 control word to 64-bit
+// precision, round to nearest, all masked (0x037f, the x87's reset value),
+// under which the DLL's results are those of the Linux library, and on
+// return gives back the caller's control word and exception flags: cleared
+// when the caller had none, else the saved status word put back through the
+// x87 environment (fnstenv and fldenv, the slow way, taken only when the call
+// raised a flag the caller did not have). No exception is left pending.
 //
 // Other targets: the C library's environment functions do the same.
 #ifndef HYDRIX_FP_GUARD_H
@@ -44,10 +46,11 @@ class FloatingPointGuard {
 #if defined(HYDRIX_FP_GUARD_X86)
     FloatingPointGuard() noexcept {
 #if defined(__i386__)
-        // fnstenv also masks every x87 exception, so nothing pending can
-        // fire between here and the new control word.
-        __asm__ volatile("fnstenv %0" : "=m"(x87_) : : "memory");
-        __asm__ volatile("fldcw %0" : : "m"(x87_control) : "memory");
+        __asm__ volatile("fnstcw %0" : "=m"(x87_cw_) : : "memory");
+        __asm__ volatile("fnstsw %%ax" : "=a"(x87_sw_) : : "memory");
+        if (x87_cw_ != x87_control) {
+            __asm__ volatile("fldcw %0" : : "m"(x87_control) : "memory");
+        }
 #endif
 #if defined(__SSE__)
         __asm__ volatile("stmxcsr %0" : "=m"(mxcsr_) : : "memory");
@@ -65,7 +68,23 @@ class FloatingPointGuard {
         __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory");
 #endif
 #if defined(__i386__)
-        __asm__ volatile("fldenv %0" : : "m"(x87_) : "memory");
+        // The flags first, while every exception is still masked; then the
+        // caller's control word.
+        std::uint16_t sw;
+        __asm__ volatile("fnstsw %%ax" : "=a"(sw) : : "memory");
+        if ((sw & x87_flags) != (x87_sw_ & x87_flags)) {
+            if ((x87_sw_ & x87_flags) == 0) {
+                __asm__ volatile("fnclex" : : : "memory");
+            } else {
+                X87Environment env;
+                __asm__ volatile("fnstenv %0" : "=m"(env) : : "memory");
+                env.word[1] = (env.word[1] & ~std::uint32_t{x87_flags}) | (x87_sw_ & x87_flags);
+                __asm__ volatile("fldenv %0" : : "m"(env) : "memory");
+            }
+        }
+        if (x87_cw_ != x87_control) {
+            __asm__ volatile("fldcw %0" : : "m"(x87_cw_) : "memory");
+        }
 #endif
     }
 #else
@@ -92,12 +111,16 @@ class FloatingPointGuard {
     // x87 control word: masks in bits 0-5, precision bits 8-9 (11: 64-bit),
     // rounding bits 10-11 (00: to nearest).
     static constexpr std::uint16_t x87_control = 0x037f;
+    // x87 status word: exception flags in bits 0-5, stack fault bit 6,
+    // exception summary bit 7.
+    static constexpr std::uint16_t x87_flags = 0x00ff;
     // The environment as fnstenv stores it in 32-bit protected mode: control,
     // status and tag words, instruction and operand pointers.
     struct X87Environment {
         std::uint32_t word[7];
     };
-    X87Environment x87_;
+    std::uint16_t x87_cw_;
+    std::uint16_t x87_sw_;
 #endif
 #else
     std::fenv_t env_;
