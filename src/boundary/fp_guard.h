@@ -27,13 +27,16 @@
 // x87 environment (fnstenv and fldenv, the slow way, taken only when the call
 // raised a flag the caller did not have). No exception is left pending.
 //
-// Other targets: the C library's environment functions do the same.
+// Other targets: the C library's environment functions do the same (saved,
+// set to the default environment, restored). HYDRIX_FP_GUARD_PORTABLE selects
+// that way on x86 too, to test it.
 #ifndef HYDRIX_FP_GUARD_H
 #define HYDRIX_FP_GUARD_H
 
 #include <cstdint>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) &&                             \
+    !defined(HYDRIX_FP_GUARD_PORTABLE)
 #define HYDRIX_FP_GUARD_X86 1
 #else
 #include <cfenv>
