@@ -7,6 +7,7 @@
 // call: no trap; the x87 control, status and tag words and the whole MXCSR
 // (flags included) as before the call; and the outputs, status and inputs
 // bit for bit those of the same call under the library's default setting.
+// The value-taking entry points of hydrix_ext.h go through the same table.
 #include <gtest/gtest.h>
 
 #include <cfenv>
@@ -15,9 +16,11 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "hydrix_ext.h"
 #include "native.h"
 #include "trap_table.h"
 
@@ -111,6 +114,23 @@ __attribute__((noinline)) int call_under(const Bound& b, CallBuffers& buf, std::
         return trap_code != 0 ? static_cast<int>(trap_code) : -1;
     }
     b.call(buf.out, buf.in, deriv, &buf.ierr);
+    after = read_state();
+    std::fesetenv(FE_DFL_ENV);
+    return 0;
+}
+
+// The same for any call: f() with the setting in force.
+template <class F>
+__attribute__((noinline)) int run_under(F& f, const HostSetting& h, std::uint16_t flags,
+                                        FpState& before, FpState& after) {
+    load_setting(h, flags);
+    before = read_state();
+    trap_code = 0;
+    if (sigsetjmp(trap_return, 1) != 0) {
+        std::fesetenv(FE_DFL_ENV);
+        return trap_code != 0 ? static_cast<int>(trap_code) : -1;
+    }
+    f();
     after = read_state();
     std::fesetenv(FE_DFL_ENV);
     return 0;
@@ -262,6 +282,154 @@ TEST_P(TrapTable, NoTrapSameStateSameBits) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << calls << " calls faulty:\n" << text;
     std::printf("%ld calls (%zu table calls x %zu flag presets), %zu faulty\n", calls,
                 table_calls().size(), sizeof kFlagPresets / sizeof kFlagPresets[0], faults.size());
+}
+
+// The entry points of hydrix_ext.h that take values (whole states,
+// saturated phases, the state at pressure and enthalpy, the range queries)
+// under the same settings, at the special inputs in each argument alone and
+// in all at once, with and without slopes. What a call left is its status and
+// every field of its result, as bits; the result is preset with a pattern,
+// so a field the call leaves alone compares equal too.
+struct ExtCall {
+    std::string name;
+    std::vector<std::uint64_t> (*run)(const double* x, std::int32_t slopes);
+    int inputs;
+    State base;
+};
+
+template <class T> void preset(T& out) {
+    std::memset(static_cast<void*>(&out), 0xa5, sizeof out);
+}
+
+std::vector<std::uint64_t> doubles_of(std::int32_t status, const double* d, std::size_t n) {
+    std::vector<std::uint64_t> v{static_cast<std::uint64_t>(status)};
+    for (std::size_t i = 0; i < n; ++i)
+        v.push_back(bits_of(d[i]));
+    return v;
+}
+
+template <int32_t (*F)(double, double, int32_t, hydrix_properties*)>
+std::vector<std::uint64_t> run_state(const double* x, std::int32_t slopes) {
+    hydrix_properties out;
+    preset(out);
+    const std::int32_t s = F(x[0], x[1], slopes, &out);
+    return doubles_of(s, &out.rho, sizeof out / sizeof(double));
+}
+
+template <int32_t (*F)(double, int32_t, hydrix_saturated*)>
+std::vector<std::uint64_t> run_saturated(const double* x, std::int32_t slopes) {
+    hydrix_saturated out;
+    preset(out);
+    const std::int32_t s = F(x[0], slopes, &out);
+    return doubles_of(s, &out.tc, sizeof out / sizeof(double));
+}
+
+std::vector<std::uint64_t> run_ph(const double* x, std::int32_t slopes) {
+    hydrix_ph_state out;
+    preset(out);
+    const std::int32_t s = hydrix_state_at_ph(x[0], x[1], slopes, &out);
+    const double d[] = {out.x,      out.dx_dp, out.dx_dh,   out.tc,     out.dtc_dp,
+                        out.dtc_dh, out.rho,   out.drho_dp, out.drho_dh};
+    std::vector<std::uint64_t> v = doubles_of(s, d, sizeof d / sizeof d[0]);
+    v.push_back(static_cast<std::uint64_t>(out.phase));
+    return v;
+}
+
+template <int32_t Range> std::vector<std::uint64_t> run_range(const double* x, std::int32_t) {
+    hydrix_range_check out;
+    preset(out);
+    const std::int32_t s = hydrix_check_range(Range, x[0], x[1], x[2], &out);
+    std::vector<std::uint64_t> v = doubles_of(s, &out.bound, 1);
+    v.push_back(static_cast<std::uint64_t>(out.inside));
+    v.push_back(static_cast<std::uint64_t>(out.reason));
+    for (std::size_t i = 0; i < sizeof out.text && out.text[i] != '\0'; ++i)
+        v.push_back(static_cast<unsigned char>(out.text[i]));
+    return v;
+}
+
+const ExtCall kExtCalls[] = {
+    {"hydrix_liquid_state", run_state<hydrix_liquid_state>, 2, {{1.0e7, 100.0, 0.0}}},
+    {"hydrix_steam_state", run_state<hydrix_steam_state>, 2, {{1.0e5, 300.0, 0.0}}},
+    {"hydrix_saturated_at_temperature",
+     run_saturated<hydrix_saturated_at_temperature>,
+     1,
+     {{100.0, 0.0, 0.0}}},
+    {"hydrix_saturated_at_pressure",
+     run_saturated<hydrix_saturated_at_pressure>,
+     1,
+     {{1.0e6, 0.0, 0.0}}},
+    {"hydrix_state_at_ph", run_ph, 2, {{1.0e6, 1.0e6, 0.0}}},
+    {"hydrix_check_range(saturation)",
+     run_range<HYDRIX_RANGE_SATURATION>,
+     3,
+     {{1.0e5, 100.0, 0.0}}},
+    {"hydrix_check_range(liquid)", run_range<HYDRIX_RANGE_LIQUID>, 3, {{1.0e7, 100.0, 0.0}}},
+    {"hydrix_check_range(steam)", run_range<HYDRIX_RANGE_STEAM>, 3, {{1.0e5, 300.0, 0.0}}},
+    {"hydrix_check_range(brine)", run_range<HYDRIX_RANGE_BRINE>, 3, {{1.0e7, 150.0, 10.0}}},
+    {"hydrix_check_range(saturation pressure)",
+     run_range<HYDRIX_RANGE_SATURATION_PRESSURE>,
+     3,
+     {{1.0e6, 0.0, 0.0}}},
+    {"hydrix_check_range(brine vapour pressure)",
+     run_range<HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE>,
+     3,
+     {{0.0, 150.0, 10.0}}},
+};
+
+std::vector<State> ext_states(const ExtCall& c) {
+    std::vector<State> v;
+    for (const Special& s : kSpecials) {
+        for (int i = 0; i < c.inputs; ++i) {
+            State x = c.base;
+            x.in[i] = from_bits(s.bits);
+            v.push_back(x);
+        }
+        State all = c.base;
+        for (int i = 0; i < c.inputs; ++i)
+            all.in[i] = from_bits(s.bits);
+        v.push_back(all);
+    }
+    return v;
+}
+
+TEST_P(TrapTable, ExtendedInterfaceNoTrapSameStateSameBits) {
+    const HostSetting& h = kHostSettings[GetParam()];
+    SCOPED_TRACE(h.name);
+    std::vector<std::string> faults;
+    long calls = 0;
+    for (const ExtCall& c : kExtCalls) {
+        for (const State& s : ext_states(c)) {
+            for (std::int32_t slopes : {1, 0}) {
+                const std::vector<std::uint64_t> reference = c.run(s.in, slopes);
+                for (std::uint16_t flags : kFlagPresets) {
+                    std::vector<std::uint64_t> got;
+                    auto call = [&] { got = c.run(s.in, slopes); };
+                    FpState before, after;
+                    const int trap = run_under(call, h, flags, before, after);
+                    ++calls;
+                    std::string fault;
+                    if (trap != 0)
+                        fault = "trap, si_code " + std::to_string(trap);
+                    else if (!(after == before))
+                        fault = "state " + describe(before) + " became " + describe(after);
+                    else if (got != reference)
+                        fault = "result differs from the default setting's";
+                    if (!fault.empty()) {
+                        char args[160];
+                        std::snprintf(args, sizeof args,
+                                      "(%.17g, %.17g, %.17g) slopes %d flags %02x: ", s.in[0],
+                                      s.in[1], s.in[2], static_cast<int>(slopes), flags);
+                        faults.push_back(c.name + args + fault);
+                    }
+                }
+            }
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < faults.size() && i < 20; ++i)
+        text += "  " + faults[i] + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << calls << " calls faulty:\n" << text;
+    std::printf("%ld calls of the extended interface, %zu faulty\n", calls, faults.size());
 }
 
 std::string setting_name(const ::testing::TestParamInfo<int>& info) {
