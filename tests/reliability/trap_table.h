@@ -64,6 +64,7 @@ inline constexpr HostSetting kDefaultSetting = {"masked defaults", 0x037f, 0x1f8
 inline constexpr HostSetting kHostSettings[] = {
     {"Delphi (64-bit precision; invalid, zero, overflow unmasked)", 0x1332, 0x1900, true},
     {"Fortran runtime (53-bit precision; invalid, zero, overflow unmasked)", 0x0272, 0x1900, true},
+    {"Windows default (53-bit precision, all masked)", 0x027f, 0x1f80, false},
     {"masked, rounding toward zero, 53-bit precision", 0x0e7f, 0x7f80, false},
     kDefaultSetting,
     {"masked, rounding up", 0x0b7f, 0x5f80, false},

@@ -433,8 +433,8 @@ TEST_P(TrapTable, ExtendedInterfaceNoTrapSameStateSameBits) {
 }
 
 std::string setting_name(const ::testing::TestParamInfo<int>& info) {
-    static const char* const names[] = {"Delphi", "Fortran53",  "TowardZero", "Defaults",
-                                        "Upward", "Downward24", "FlushToZero"};
+    static const char* const names[] = {"Delphi",   "Fortran53", "WindowsDefault", "TowardZero",
+                                        "Defaults", "Upward",    "Downward24",     "FlushToZero"};
     static_assert(sizeof names / sizeof names[0] == kHostSettingCount, "one name per setting");
     return names[info.param];
 }
