@@ -73,12 +73,12 @@ class FloatingPointGuard {
 #if defined(__i386__)
         // The flags first, while every exception is still masked; then the
         // caller's control word.
-        std::uint16_t sw;
-        __asm__ volatile("fnstsw %%ax" : "=a"(sw) : : "memory");
-        if ((sw & x87_flags) != (x87_sw_ & x87_flags)) {
-            if ((x87_sw_ & x87_flags) == 0) {
-                __asm__ volatile("fnclex" : : : "memory");
-            } else {
+        if ((x87_sw_ & x87_flags) == 0) {
+            __asm__ volatile("fnclex" : : : "memory");
+        } else {
+            std::uint16_t sw;
+            __asm__ volatile("fnstsw %%ax" : "=a"(sw) : : "memory");
+            if ((sw & x87_flags) != (x87_sw_ & x87_flags)) {
                 X87Environment env;
                 __asm__ volatile("fnstenv %0" : "=m"(env) : : "memory");
                 env.word[1] = (env.word[1] & ~std::uint32_t{x87_flags}) | (x87_sw_ & x87_flags);
