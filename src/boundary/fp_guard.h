@@ -22,10 +22,13 @@
 // precision control. The guard also sets the x87 control word to 64-bit
 // precision, round to nearest, all masked (0x037f, the x87's reset value),
 // under which the DLL's results are those of the Linux library, and on
-// return gives back the caller's control word and exception flags: cleared
-// when the caller had none, else the saved status word put back through the
-// x87 environment (fnstenv and fldenv, the slow way, taken only when the call
-// raised a flag the caller did not have). No exception is left pending.
+// return gives back the caller's control word and exception flags. A caller
+// that masks every x87 exception (the Windows default) keeps its control
+// word and status word apart: the flags are cleared when it had none, else
+// its status word is put back through the x87 environment (fnstenv and
+// fldenv, the slow way, taken only when the call raised a flag it did not
+// have). A caller that unmasks one (Delphi, Fortran runtimes) has its whole
+// environment saved and restored. No exception is left pending.
 //
 // Other targets: the C library's environment functions do the same (saved,
 // set to the default environment, restored). HYDRIX_FP_GUARD_PORTABLE selects
@@ -50,9 +53,17 @@ class FloatingPointGuard {
     FloatingPointGuard() noexcept {
 #if defined(__i386__)
         __asm__ volatile("fnstcw %0" : "=m"(x87_cw_) : : "memory");
-        __asm__ volatile("fnstsw %%ax" : "=a"(x87_sw_) : : "memory");
-        if (x87_cw_ != x87_control) {
+        if (unmasks_x87()) {
+            // fnstenv masks every x87 exception, and fldenv gives the caller
+            // its masks back with its status word: cheaper than switching
+            // the masks with the control word twice.
+            __asm__ volatile("fnstenv %0" : "=m"(x87_env_) : : "memory");
             __asm__ volatile("fldcw %0" : : "m"(x87_control) : "memory");
+        } else {
+            __asm__ volatile("fnstsw %%ax" : "=a"(x87_sw_) : : "memory");
+            if (x87_cw_ != x87_control) {
+                __asm__ volatile("fldcw %0" : : "m"(x87_control) : "memory");
+            }
         }
 #endif
 #if defined(__SSE__)
@@ -71,6 +82,10 @@ class FloatingPointGuard {
         __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr_) : "memory");
 #endif
 #if defined(__i386__)
+        if (unmasks_x87()) {
+            __asm__ volatile("fldenv %0" : : "m"(x87_env_) : "memory");
+            return;
+        }
         // The flags first, while every exception is still masked; then the
         // caller's control word.
         if ((x87_sw_ & x87_flags) == 0) {
@@ -114,6 +129,7 @@ class FloatingPointGuard {
     // x87 control word: masks in bits 0-5, precision bits 8-9 (11: 64-bit),
     // rounding bits 10-11 (00: to nearest).
     static constexpr std::uint16_t x87_control = 0x037f;
+    static constexpr std::uint16_t x87_masks = 0x003f;
     // x87 status word: exception flags in bits 0-5, stack fault bit 6,
     // exception summary bit 7.
     static constexpr std::uint16_t x87_flags = 0x00ff;
@@ -122,8 +138,12 @@ class FloatingPointGuard {
     struct X87Environment {
         std::uint32_t word[7];
     };
+    bool unmasks_x87() const noexcept {
+        return (x87_cw_ & x87_masks) != x87_masks;
+    }
     std::uint16_t x87_cw_;
-    std::uint16_t x87_sw_;
+    std::uint16_t x87_sw_;   // when the caller masks every x87 exception
+    X87Environment x87_env_; // when it unmasks one
 #endif
 #else
     std::fenv_t env_;
