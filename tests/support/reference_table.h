@@ -144,6 +144,11 @@ inline std::string describe(const ReferenceRow& r) {
 // Empty when `got` and `status` pass the row; otherwise what is wrong, with
 // the error in units of the row's rtol. The status must be the row's (0 where
 // the row gives none: the liquid procedures leave the preset 0 on success).
+// Error of `got` in units of the row's rtol.
+inline double error_in_rtol(const ReferenceRow& r, double got) {
+    return std::fabs(got - r.value) / std::fabs(r.value) / r.rtol;
+}
+
 inline std::string judge(const ReferenceRow& r, double got, std::int32_t status) {
     char msg[400];
     const std::int32_t want = r.has_status ? r.status : 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -16,6 +17,9 @@ namespace hydrix::test {
 
 inline void check_reference_rows(std::initializer_list<const char*> procedures) {
     const hydrix_api api = linux_api();
+    int rows = 0;
+    double worst = 0.0;
+    std::string worst_row;
     std::map<std::string, int> rows_of;
     for (const char* p : procedures) {
         rows_of[p] = 0;
@@ -37,10 +41,16 @@ inline void check_reference_rows(std::initializer_list<const char*> procedures) 
         }
         const std::string verdict = judge(r, got, status);
         EXPECT_TRUE(verdict.empty()) << verdict;
+        ++rows;
+        if (!(error_in_rtol(r, got) <= worst)) {
+            worst = error_in_rtol(r, got);
+            worst_row = describe(r);
+        }
     }
     for (const auto& [procedure, n] : rows_of) {
         EXPECT_GT(n, 0) << "no reference rows for " << procedure;
     }
+    std::printf("%d rows, largest error %.2g rtol: %s\n", rows, worst, worst_row.c_str());
 }
 
 } // namespace hydrix::test
