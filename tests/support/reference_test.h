@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 
