@@ -443,6 +443,9 @@ def main():
             t.start()
         for t in threads:
             t.join()
+        # Kept: the results of the mutants as they are now, nothing stale.
+        now = {key_of(m, file_digest, tests_digest) for m in find_mutants(ROOT)}
+        results = {k: v for k, v in results.items() if k in now or k not in kept}
         json.dump(results, open(results_path, "w"), indent=1)
 
     report = []
