@@ -10,7 +10,8 @@ install(TARGETS hydrix EXPORT hydrix-targets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/hydrix.h ${PROJECT_SOURCE_DIR}/include/hydrix.hpp
+install(FILES ${PROJECT_SOURCE_DIR}/include/hydrix.h ${PROJECT_SOURCE_DIR}/include/hydrix_ext.h
+              ${PROJECT_SOURCE_DIR}/include/hydrix.hpp
               ${PROJECT_BINARY_DIR}/include/hydrix_version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT hydrix-targets NAMESPACE hydrix:: DESTINATION ${HYDRIX_CMAKE_DIR})

@@ -8,9 +8,9 @@
 namespace hydrix {
 
 class FloatingPointGuard {
-public:
-    FloatingPointGuard() noexcept = default;
-    ~FloatingPointGuard() = default;
+  public:
+    FloatingPointGuard() noexcept {}
+    ~FloatingPointGuard() {}
     FloatingPointGuard(const FloatingPointGuard&) = delete;
     FloatingPointGuard& operator=(const FloatingPointGuard&) = delete;
 };

@@ -1,10 +1,19 @@
-# Compares the dynamic symbols that LIB defines with the names in LIST.
+# Compares the dynamic symbols that LIB defines with the names in LIST
 file(STRINGS ${LIST} lines REGEX "^HYDRIX_EXPORT\\(")
 set(expected "")
 foreach(line IN LISTS lines)
     string(REGEX REPLACE "^HYDRIX_EXPORT\\(([a-z0-9]+),.*" "\\1" name "${line}")
     list(APPEND expected ${name})
 endforeach()
+# and every function that EXT (hydrix_ext.h) declares.
+if(EXT)
+    file(READ ${EXT} ext)
+    string(REGEX MATCHALL "HYDRIX_EXT_API[^;(]*[ *]hydrix_[a-z0-9_]+\\(" decls "${ext}")
+    foreach(decl IN LISTS decls)
+        string(REGEX REPLACE ".*[ *](hydrix_[a-z0-9_]+)\\($" "\\1" name "${decl}")
+        list(APPEND expected ${name})
+    endforeach()
+endif()
 list(SORT expected)
 
 execute_process(COMMAND nm -D --defined-only --format=posix ${LIB}

@@ -1,0 +1,217 @@
+/* hydrix: the C interface beside the fifteen procedures of hydrix.h.
+ *
+ * Whole liquid and steam states from one evaluation, arrays in one call, the
+ * saturated-phase table, the state at pressure and enthalpy, the ranges of
+ * validity of the formulations, the status text and the library's version.
+ * In libhydrix.so and in the 64-bit hydrix.dll; the 32-bit hydrix.dll keeps
+ * the fifteen procedures alone.
+ *
+ * One convention for every function here:
+ * - Names begin with hydrix_. The default C calling convention (cdecl on
+ *   32-bit x86; x64 and Linux have one convention).
+ * - Inputs by value, in the units of hydrix.h: tc in degC, p in Pa (absolute),
+ *   h in J/kg, wtpct in weight percent NaCl. Array calls take a count n and
+ *   one const array of n values per input.
+ * - Outputs through one pointer to a result struct; array calls take an
+ *   array of n result structs. Every field of a result is written on every
+ *   call: a quiet NaN where it holds no valid result (every field when the
+ *   status is not 0, and the slopes when they were not requested).
+ * - `slopes`: nonzero asks for the slopes; with 0 they are not computed.
+ * - Status: a scalar call returns its status (HYDRIX_STATUS_*). An array
+ *   call writes one status per element to `status` (which may be NULL) and
+ *   returns the number of elements whose status is not 0.
+ * - No state is kept and nothing is allocated: any call may come from many
+ *   threads at once. The caller's floating-point environment (control words
+ *   and status flags) is left as it was found.
+ */
+#ifndef HYDRIX_EXT_H
+#define HYDRIX_EXT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "hydrix.h"
+
+/* Linkage of the functions here: exported from the Linux library and from
+   the 64-bit DLL (whose module-definition file lists them). */
+#if defined(_WIN32)
+#define HYDRIX_EXT_API
+#elif defined(HYDRIX_BUILDING) && defined(__GNUC__)
+#define HYDRIX_EXT_API __attribute__((visibility("default")))
+#else
+#define HYDRIX_EXT_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Status ------------------------------------------------------------ */
+
+/* The codes of `ierr` in hydrix.h, and one more for the calls here. */
+#define HYDRIX_STATUS_SUCCESS 0
+#define HYDRIX_STATUS_OUTSIDE_VALIDITY 2   /* the formulation does not reach the state */
+#define HYDRIX_STATUS_NOT_CONVERGED 3      /* an iteration did not converge */
+#define HYDRIX_STATUS_BRINE_TEMPERATURE 4  /* brine temperature outside 75 to 325 degC */
+#define HYDRIX_STATUS_BRINE_MOLALITY 5     /* brine molality outside 0 to 7.3 mol/kg */
+#define HYDRIX_STATUS_INVALID_ARGUMENT 6   /* a NULL result pointer, an unknown selector */
+
+/* What a status code means, as one line of plain text (ASCII, static). */
+HYDRIX_EXT_API const char* hydrix_status_meaning(int32_t status);
+
+/* The library's release, "MAJOR.MINOR.PATCH" (static), e.g. "0.3.0". */
+HYDRIX_EXT_API const char* hydrix_version(void);
+
+/* ---- Whole states ------------------------------------------------------ */
+
+/* Every property of one phase at (p, tc), from one evaluation of the
+   intermediates the procedures share; the values are those of the fifteen
+   procedures bit for bit (dylqh2o, enlqh2o, vdilqh2o, vkilqh2o, complqh2o for
+   the liquid; dyvph2o, envph2o, vdivph2o, vkivph2o, compvph2o for steam). */
+typedef struct hydrix_properties {
+    double rho, drho_dp, drho_dt; /* density, kg/m3; per Pa; per K */
+    double h, dh_dp, dh_dt;       /* specific enthalpy, J/kg; per Pa; per K */
+    double mu, dmu_dp, dmu_dt;    /* dynamic viscosity, Pa s; per Pa; per K */
+    double nu;                    /* kinematic viscosity, m2/s */
+    double kappa;                 /* isothermal compressibility, 1/Pa */
+} hydrix_properties;
+
+/* Compressed liquid, IFC-67 sub-region 1. Status 2 where any of the liquid
+   procedures refuses the state (the sub-region 1 tests, or no finite value). */
+HYDRIX_EXT_API int32_t hydrix_liquid_state(double p, double tc, int32_t slopes,
+                                           hydrix_properties* out);
+/* Superheated steam, IFC-67 sub-region 2. Status 2 where a requested output
+   is not finite (the steam procedures themselves test nothing). */
+HYDRIX_EXT_API int32_t hydrix_steam_state(double p, double tc, int32_t slopes,
+                                          hydrix_properties* out);
+
+HYDRIX_EXT_API size_t hydrix_liquid_state_array(size_t n, const double* p, const double* tc,
+                                                int32_t slopes, hydrix_properties* out,
+                                                int32_t* status);
+HYDRIX_EXT_API size_t hydrix_steam_state_array(size_t n, const double* p, const double* tc,
+                                               int32_t slopes, hydrix_properties* out,
+                                               int32_t* status);
+
+/* ---- Any of the fifteen procedures over arrays ------------------------- */
+
+/* Selectors of hydrix_procedure_array, one per procedure of hydrix.h. */
+#define HYDRIX_SAPRH2O 1
+#define HYDRIX_SATEH2O 2
+#define HYDRIX_SURFTENH2O 3
+#define HYDRIX_DYLQH2O 4
+#define HYDRIX_COMPLQH2O 5
+#define HYDRIX_ENLQH2O 6
+#define HYDRIX_VDILQH2O 7
+#define HYDRIX_VKILQH2O 8
+#define HYDRIX_DYVPH2O 9
+#define HYDRIX_COMPVPH2O 10
+#define HYDRIX_ENVPH2O 11
+#define HYDRIX_VDIVPH2O 12
+#define HYDRIX_VKIVPH2O 13
+#define HYDRIX_SAPRBRINEHAAS1976 14
+#define HYDRIX_DYLQBRINEHAAS1970 15
+
+/* Calls one procedure on n states: inputs[k] is the array of its k-th input
+   and outputs[k] the array of its k-th output, both in the order of the
+   procedure's arguments in hydrix.h (saprh2o: inputs {tc}, outputs {psat,
+   dpsatdt}; sateh2o: inputs {p, tguess}; dylqbrinehaas1970: inputs {wtpct,
+   p, tc}, outputs {rho}; and so on). Slope arrays may be NULL when deriv
+   asks for none. Element i gets the procedure's own value and status (0 for
+   the procedures without one); where the procedure writes no output, the
+   element gets NaN. An unknown selector or a NULL array gives status 6 for
+   every element. */
+HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_t deriv,
+                                             const double* const* inputs, double* const* outputs,
+                                             int32_t* status);
+
+/* ---- Saturated phases -------------------------------------------------- */
+
+/* Saturated liquid and vapour on the saturation line, with each property's
+   slope along the line, d/dT = partial d/dT + partial d/dp * dpsat/dT (per K).
+   Liquid from sub-region 1 and vapour from sub-region 2 at the saturation
+   pressure; both reach the line only up to 350 degC: above it, status 2. */
+typedef struct hydrix_saturated {
+    double tc, p, dp_dt;          /* saturation temperature degC, pressure Pa, dpsat/dT Pa/K */
+    double rho_l, drho_l_dt;      /* saturated liquid density, kg/m3 */
+    double rho_v, drho_v_dt;      /* saturated vapour density, kg/m3 */
+    double h_l, dh_l_dt;          /* saturated liquid enthalpy, J/kg */
+    double h_v, dh_v_dt;          /* saturated vapour enthalpy, J/kg */
+    double h_lv, dh_lv_dt;        /* latent heat h_v - h_l, J/kg */
+    double mu_l, dmu_l_dt;        /* saturated liquid dynamic viscosity, Pa s */
+    double mu_v, dmu_v_dt;        /* saturated vapour dynamic viscosity, Pa s */
+    double sigma, dsigma_dt;      /* surface tension, N/m */
+} hydrix_saturated;
+
+HYDRIX_EXT_API int32_t hydrix_saturated_at_temperature(double tc, int32_t slopes,
+                                                       hydrix_saturated* out);
+HYDRIX_EXT_API int32_t hydrix_saturated_at_pressure(double p, int32_t slopes,
+                                                    hydrix_saturated* out);
+HYDRIX_EXT_API size_t hydrix_saturated_at_temperature_array(size_t n, const double* tc,
+                                                            int32_t slopes,
+                                                            hydrix_saturated* out,
+                                                            int32_t* status);
+HYDRIX_EXT_API size_t hydrix_saturated_at_pressure_array(size_t n, const double* p,
+                                                         int32_t slopes, hydrix_saturated* out,
+                                                         int32_t* status);
+
+/* ---- The state at pressure and enthalpy -------------------------------- */
+
+#define HYDRIX_PHASE_LIQUID 1    /* compressed liquid, h < h' */
+#define HYDRIX_PHASE_TWO_PHASE 2 /* h' <= h <= h'' */
+#define HYDRIX_PHASE_STEAM 3     /* superheated steam, h > h'' */
+
+typedef struct hydrix_ph_state {
+    int32_t phase;           /* HYDRIX_PHASE_*; 0 when refused */
+    double x, dx_dp, dx_dh;  /* quality (0 liquid, 1 steam); per Pa at constant h; per J/kg */
+    double tc, dtc_dp, dtc_dh;   /* temperature degC; K/Pa at constant h; K per J/kg at constant p */
+    double rho, drho_dp, drho_dh; /* density kg/m3 (two-phase: 1/rho = x/rho'' + (1-x)/rho') */
+} hydrix_ph_state;
+
+HYDRIX_EXT_API int32_t hydrix_state_at_ph(double p, double h, int32_t slopes,
+                                          hydrix_ph_state* out);
+HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const double* h,
+                                               int32_t slopes, hydrix_ph_state* out,
+                                               int32_t* status);
+
+/* ---- Ranges of validity ------------------------------------------------ */
+
+/* The formulation whose range a query asks about. */
+#define HYDRIX_RANGE_SATURATION 1 /* the saturation line, by temperature (p ignored) */
+#define HYDRIX_RANGE_LIQUID 2     /* IFC-67 sub-region 1 */
+#define HYDRIX_RANGE_STEAM 3      /* IFC-67 sub-region 2 */
+#define HYDRIX_RANGE_BRINE 4      /* Haas brine, with wtpct */
+#define HYDRIX_RANGE_SATURATION_PRESSURE 5 /* the saturation line, by pressure (tc ignored) */
+#define HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE 6 /* Haas (1976) brine vapour pressure (p ignored) */
+
+/* Which bound a state lies beyond; 0 inside. */
+#define HYDRIX_INSIDE 0
+#define HYDRIX_NOT_A_NUMBER 1        /* an input is NaN or infinite */
+#define HYDRIX_BELOW_TEMPERATURE 2   /* bound: the lowest temperature, degC */
+#define HYDRIX_ABOVE_TEMPERATURE 3   /* bound: the highest temperature, degC */
+#define HYDRIX_BELOW_PRESSURE 4      /* bound: the lowest pressure, Pa */
+#define HYDRIX_ABOVE_PRESSURE 5      /* bound: the highest pressure, Pa */
+#define HYDRIX_VAPOUR_SIDE 6         /* liquid asked below the saturation pressure; bound: psat, Pa */
+#define HYDRIX_LIQUID_SIDE 7         /* steam asked above the saturation pressure; bound: psat, Pa */
+#define HYDRIX_ABOVE_BOUNDARY 8      /* steam above the sub-region 2/3 boundary; bound: its pressure, Pa */
+#define HYDRIX_ABOVE_MOLALITY 9      /* brine above 7.3 mol/kg; bound: the weight percent */
+#define HYDRIX_SALINITY_AS_WATER 10  /* wtpct outside 0 to 100, counted as pure water; bound: 0 or 100 */
+#define HYDRIX_UNKNOWN_RANGE 11      /* `range` is none of HYDRIX_RANGE_*; bound NaN */
+
+typedef struct hydrix_range_check {
+    int32_t inside; /* 1 inside the range, 0 outside */
+    int32_t reason; /* HYDRIX_INSIDE or the bound it lies beyond */
+    double bound;   /* the number that bounds it (unit as said by the reason); NaN when inside */
+    char text[160]; /* "inside", or the reason in words with the bound and its unit, UTF-8 */
+} hydrix_range_check;
+
+/* Is the state inside the range of the formulation `range`? Inputs not used
+   by the range are ignored. Returns 0, or 6 for an unknown range or a NULL
+   out. */
+HYDRIX_EXT_API int32_t hydrix_check_range(int32_t range, double p, double tc, double wtpct,
+                                          hydrix_range_check* out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

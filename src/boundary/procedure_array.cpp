@@ -1,0 +1,157 @@
+// hydrix_procedure_array: any of the fifteen procedures over arrays. Each
+// element is one call of the procedure itself, on locals preset to NaN, so an
+// element gets exactly the procedure's value and status, and NaN where the
+// procedure writes nothing.
+#include "hydrix.h"
+#include "hydrix_ext.h"
+
+#include "boundary/fp_guard.h"
+
+#include <limits>
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// The shape of a procedure's argument list: how many inputs and outputs, and
+// which outputs are slopes (written only on request).
+struct Shape {
+    int inputs;
+    int outputs;
+    int first_slope; // index of the first slope output; `outputs` when none
+};
+
+Shape shape_of(int32_t procedure) {
+    switch (procedure) {
+    case HYDRIX_SAPRH2O:
+        return {1, 2, 1};
+    case HYDRIX_SATEH2O:
+        return {2, 2, 2};
+    case HYDRIX_SURFTENH2O:
+        return {1, 1, 1};
+    case HYDRIX_DYLQH2O:
+    case HYDRIX_ENLQH2O:
+    case HYDRIX_VDILQH2O:
+    case HYDRIX_DYVPH2O:
+    case HYDRIX_ENVPH2O:
+    case HYDRIX_VDIVPH2O:
+        return {2, 3, 1};
+    case HYDRIX_COMPLQH2O:
+    case HYDRIX_VKILQH2O:
+    case HYDRIX_COMPVPH2O:
+    case HYDRIX_VKIVPH2O:
+        return {2, 1, 1};
+    case HYDRIX_SAPRBRINEHAAS1976:
+        return {2, 1, 1};
+    case HYDRIX_DYLQBRINEHAAS1970:
+        return {3, 1, 1};
+    default:
+        return {0, 0, 0};
+    }
+}
+
+// One call of the procedure on x (inputs) and y (outputs); returns its status.
+int32_t call(int32_t procedure, int32_t deriv, const double* x, double* y) {
+    int32_t ierr = 0;
+    switch (procedure) {
+    case HYDRIX_SAPRH2O:
+        saprh2o(&y[0], &y[1], deriv, &x[0]);
+        break;
+    case HYDRIX_SATEH2O:
+        sateh2o(&y[0], &y[1], &x[0], &x[1], &ierr);
+        break;
+    case HYDRIX_SURFTENH2O:
+        surftenh2o(&y[0], &x[0]);
+        break;
+    case HYDRIX_DYLQH2O:
+        dylqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
+        break;
+    case HYDRIX_COMPLQH2O:
+        complqh2o(&y[0], &x[0], &x[1], &ierr);
+        break;
+    case HYDRIX_ENLQH2O:
+        enlqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
+        break;
+    case HYDRIX_VDILQH2O:
+        vdilqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        break;
+    case HYDRIX_VKILQH2O:
+        vkilqh2o(&y[0], &x[0], &x[1], &ierr);
+        break;
+    case HYDRIX_DYVPH2O:
+        dyvph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        break;
+    case HYDRIX_COMPVPH2O:
+        compvph2o(&y[0], &x[0], &x[1]);
+        break;
+    case HYDRIX_ENVPH2O:
+        envph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        break;
+    case HYDRIX_VDIVPH2O:
+        vdivph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        break;
+    case HYDRIX_VKIVPH2O:
+        vkivph2o(&y[0], &x[0], &x[1]);
+        break;
+    case HYDRIX_SAPRBRINEHAAS1976:
+        saprbrinehaas1976(&x[0], &y[0], &x[1]);
+        break;
+    case HYDRIX_DYLQBRINEHAAS1970:
+        dylqbrinehaas1970(&x[0], &y[0], &x[1], &x[2], &ierr);
+        break;
+    default:
+        ierr = HYDRIX_STATUS_INVALID_ARGUMENT;
+        break;
+    }
+    return ierr;
+}
+
+} // namespace
+
+extern "C" {
+
+HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_t deriv,
+                                             const double* const* inputs, double* const* outputs,
+                                             int32_t* status) {
+    const Shape shape = shape_of(procedure);
+    const bool slopes = (deriv & 1) != 0;
+    bool usable = shape.inputs > 0 && inputs != nullptr && outputs != nullptr;
+    for (int k = 0; usable && k < shape.inputs; ++k) {
+        usable = inputs[k] != nullptr;
+    }
+    for (int k = 0; usable && k < shape.outputs; ++k) {
+        usable = outputs[k] != nullptr || (k >= shape.first_slope && !slopes);
+    }
+    if (!usable) {
+        if (status != nullptr) {
+            for (size_t i = 0; i < n; ++i) {
+                status[i] = HYDRIX_STATUS_INVALID_ARGUMENT;
+            }
+        }
+        return n;
+    }
+    hydrix::FloatingPointGuard guard;
+    size_t refused = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double x[3];
+        double y[3] = {nan, nan, nan};
+        for (int k = 0; k < shape.inputs; ++k) {
+            x[k] = inputs[k][i];
+        }
+        const int32_t s = call(procedure, deriv, x, y);
+        // A refused state leaves values the procedure may have half-formed
+        // behind: NaN in every output then.
+        for (int k = 0; k < shape.outputs; ++k) {
+            if (outputs[k] != nullptr) {
+                outputs[k][i] = s == 0 ? y[k] : nan;
+            }
+        }
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
+}
+
+} // extern "C"

@@ -1,0 +1,64 @@
+// C entry points of the whole-state and array calls.
+#include "hydrix_ext.h"
+
+#include "batch/batch.h"
+#include "boundary/fp_guard.h"
+#include "state/state.h"
+
+extern "C" {
+
+HYDRIX_EXT_API int32_t hydrix_liquid_state(double p, double tc, int32_t slopes,
+                                           hydrix_properties* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::liquid_state(p, tc, slopes != 0, *out);
+}
+
+HYDRIX_EXT_API int32_t hydrix_steam_state(double p, double tc, int32_t slopes,
+                                          hydrix_properties* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::steam_state(p, tc, slopes != 0, *out);
+}
+
+HYDRIX_EXT_API size_t hydrix_liquid_state_array(size_t n, const double* p, const double* tc,
+                                                int32_t slopes, hydrix_properties* out,
+                                                int32_t* status) {
+    if (n == 0) {
+        return 0;
+    }
+    if (p == nullptr || tc == nullptr || out == nullptr) {
+        if (status != nullptr) {
+            for (size_t i = 0; i < n; ++i) {
+                status[i] = HYDRIX_STATUS_INVALID_ARGUMENT;
+            }
+        }
+        return n;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::liquid_state_array(n, p, tc, slopes != 0, out, status);
+}
+
+HYDRIX_EXT_API size_t hydrix_steam_state_array(size_t n, const double* p, const double* tc,
+                                               int32_t slopes, hydrix_properties* out,
+                                               int32_t* status) {
+    if (n == 0) {
+        return 0;
+    }
+    if (p == nullptr || tc == nullptr || out == nullptr) {
+        if (status != nullptr) {
+            for (size_t i = 0; i < n; ++i) {
+                status[i] = HYDRIX_STATUS_INVALID_ARGUMENT;
+            }
+        }
+        return n;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::steam_state_array(n, p, tc, slopes != 0, out, status);
+}
+
+} // extern "C"
