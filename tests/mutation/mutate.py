@@ -183,6 +183,47 @@ def find_mutants(root):
     return mutants
 
 
+# Coefficients of each formulation that the finder must see, by the name of
+# their constant or table: a rewrite of a formula file that hides them from
+# it (another declaration syntax, say) fails the check below.
+MUST_FIND = {
+    "src/saturation/saturation.cpp":
+        "T0 Tc pc k1 k2 k3 k4 k5 k6 k7 k8 k9 pmin pmax est_num est_const tol "
+        "sigma0 sigma_exp sigma_lin tcrit",
+    "src/liquid/liquid.cpp":
+        "T0 Tc pc vc hc a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 A0 A1 A3 A4 A5 A6 A7 A8 A9 A10 "
+        "A11 A12 A13 A14 A15 A16 A17 A18 A19 A20 A21 A22 mu_a mu_b mu_c mu_d mu_e",
+    "src/steam/steam.cpp":
+        "T0 Tc pc vc b I1 L0 L1 L2 Bz[] bx[] B9[] B0 B01 B03 B04 B05 mu_0 mu_t mu_rho mu_rhot "
+        "tc_branch mu_poly[]",
+    "src/brine/brine.cpp":
+        "wtpct_max molar_mass_kg vc molar_mass_g tc_min tc_max molality_max a[] b[] c[]",
+}
+
+
+def check_finder(root):
+    """Every formula file yields mutants, among them every name of MUST_FIND,
+    and each mutant's literal sits where the finder says."""
+    mutants = find_mutants(root)
+    ok = True
+    for rel, names in MUST_FIND.items():
+        found = {m["name"] for m in mutants if m["file"] == rel}
+        missing = [n for n in names.split() if n not in found]
+        if missing:
+            print(f"{rel}: no mutants for {' '.join(missing)}")
+            ok = False
+    for m in mutants:
+        text = open(os.path.join(root, m["file"])).read()
+        if text[m["offset"]:m["offset"] + len(m["literal"])] != m["literal"]:
+            print(f"{m['file']}:{m['line']}: literal {m['literal']} not at its offset")
+            ok = False
+        if float(m["replacement"]) == float(m["literal"]):
+            print(f"{m['file']}:{m['line']}: {m['literal']} -> {m['replacement']} changes nothing")
+            ok = False
+    print(f"{len(mutants)} mutants in {len(MUST_FIND)} files" + ("" if ok else ": FAILED"))
+    return 0 if ok else 1
+
+
 def digest_paths(root, paths):
     h = hashlib.sha1()
     for p in paths:
@@ -358,11 +399,15 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "mutate"))
     ap.add_argument("--fresh", action="store_true", help="forget the kept results of the selected mutants")
     ap.add_argument("--list", action="store_true", help="list the mutants and stop")
+    ap.add_argument("--check-finder", action="store_true",
+                    help="check that the finder sees every coefficient, and stop")
     ap.add_argument("-v", "--verbose", action="store_true",
                     help="for each survivor, the largest change of every output")
     ap.add_argument("--only", default="", help="regex on file:name to restrict the run")
     args = ap.parse_args()
 
+    if args.check_finder:
+        return check_finder(ROOT)
     mutants = find_mutants(ROOT)
     if args.only:
         mutants = [m for m in mutants if re.search(args.only, f"{m['file']}:{m['name']}")]
