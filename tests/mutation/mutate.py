@@ -17,7 +17,8 @@ largest relative change of any output against the unchanged library.
 Each worker owns a copy of the source tree and a build tree; a mutant
 rebuilds only its object and what links it. Results are kept in
 OUT/results.json, keyed by the mutant and by the contents of the formula
-file and of the tests, so a rerun only does what changed (--fresh forgets).
+file and of the tests, so a rerun only does what changed (--fresh redoes the
+selected mutants).
 """
 
 import argparse
@@ -55,7 +56,7 @@ TEST_TARGETS = [
     ("src/boundary", "exports_test"),
 ]
 # Whatever the tests read: a change here invalidates the kept results.
-TEST_INPUT_GLOBS = [
+TEST_INPUTS = [
     "tests/data",
     "tests/support",
     "tests/abi/reference_eval.c",
@@ -265,8 +266,15 @@ class Worker:
             shutil.rmtree(self.src)
         # Fresh modification times (no copy2): a build tree left from an
         # earlier run must not take its objects of a mutated file for current.
-        shutil.copytree(ROOT, self.src, symlinks=True, copy_function=shutil.copy,
-                        ignore=shutil.ignore_patterns(".git", "build*", "out", "__pycache__"))
+        out = os.path.abspath(self.args.out)
+
+        def ignore(folder, names):
+            top = os.path.abspath(folder) == ROOT
+            return [n for n in names if n in (".git", "__pycache__") or
+                    (top and (n.startswith("build") or n == "out")) or
+                    os.path.abspath(os.path.join(folder, n)) == out]
+
+        shutil.copytree(ROOT, self.src, symlinks=True, copy_function=shutil.copy, ignore=ignore)
         r = run(["cmake", "-S", self.src, "-B", self.build, "-G", "Ninja",
                  "-DCMAKE_BUILD_TYPE=Release", "-DHYDRIX_WERROR=OFF"])
         if r.returncode != 0:
@@ -425,7 +433,7 @@ def main():
         kept = json.load(open(results_path))
     file_digest = {f: hashlib.sha1(open(os.path.join(ROOT, f), "rb").read()).hexdigest()
                    for f in FORMULA_FILES}
-    tests_digest = digest_paths(ROOT, TEST_INPUT_GLOBS)
+    tests_digest = digest_paths(ROOT, TEST_INPUTS)
     if args.fresh:  # forget the selected mutants only
         for m in mutants:
             kept.pop(key_of(m, file_digest, tests_digest), None)
