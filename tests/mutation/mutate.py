@@ -413,6 +413,7 @@ def main():
                     help="for each survivor, the largest change of every output")
     ap.add_argument("--only", default="", help="regex on file:name to restrict the run")
     args = ap.parse_args()
+    args.out = os.path.abspath(args.out)
 
     if args.check_finder:
         return check_finder(ROOT)
