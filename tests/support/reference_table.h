@@ -1,7 +1,7 @@
 // The reference table of tests/data: independent values of every procedure,
 // one output per row, each with its own relative tolerance. Reads the CSV
-// files, judges a computed value against a row, and runs the rows of a set of
-// procedures through the Linux library as GoogleTest expectations.
+// files and judges a computed value against a row; reference_test.h runs the
+// rows through the Linux library, wine_agreement_test.cpp through the DLL.
 #ifndef HYDRIX_TESTS_REFERENCE_TABLE_H
 #define HYDRIX_TESTS_REFERENCE_TABLE_H
 
