@@ -16,7 +16,9 @@ value, and at least 4 ulp, rounded up to two digits.
     /usr/bin/python3 tests/data/added_values.py --check tests/data/property_values.csv
 
 The second form evaluates the shared table's steam rows instead and prints
-how far this evaluation is from their values, and its rtol beside theirs.
+how far this evaluation is from their values (it fails beyond 1e-16), and its
+rtol beside theirs. With --visibility it scans sub-region 2 for the largest
+change, in units of rtol, that b(8,1) in its last digit makes.
 """
 
 import math
@@ -306,7 +308,8 @@ def main(argv):
             print(f"{proc:10} {inputs:32} {out:7} rel {rel:.2g}  rtol {rtol_of(x):.2g} "
                   f"(table {float(rtol):.2g})")
         print(f"largest relative difference from the table: {worst:.2g}")
-        return 0
+        # Both are 50-digit evaluations rounded to 17 digits.
+        return 0 if worst <= 1e-16 else 1
     print("procedure,inputs,output,value,rtol,status")
     for p, tc, procs in ADDED:
         res = region2(p, tc)
