@@ -36,12 +36,19 @@ import threading
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-FORMULA_FILES = [
-    "src/saturation/saturation.cpp",
-    "src/liquid/liquid.cpp",
-    "src/steam/steam.cpp",
-    "src/brine/brine.cpp",
-]
+# The formula files: every source and header of these folders but the tests.
+FORMULA_FOLDERS = ["src/saturation", "src/liquid", "src/steam", "src/brine"]
+
+
+def formula_files(root):
+    files = []
+    for folder in FORMULA_FOLDERS:
+        for name in sorted(os.listdir(os.path.join(root, folder))):
+            if name.endswith((".cpp", ".h")) and not name.endswith("_test.cpp"):
+                files.append(f"{folder}/{name}")
+    return files
+
+
 # The fast native unit tests: every test binary beside the code.
 TEST_TARGETS = [
     ("src/numeric", "poly_test"),
@@ -144,10 +151,10 @@ def last_digit(lit):
 
 KINDS = [("a", leading_digit), ("b", factor_ten), ("c", last_digit)]
 
-# Constants no test can see, by file and name, with the reason: a mutant of
+# Constants no test can see, by folder and name, with the reason: a mutant of
 # one of these that survives is reported as equivalent, not as a gap.
 EQUIVALENT = {
-    ("src/saturation/saturation.cpp", "iterate_min"):
+    ("src/saturation", "iterate_min"):
         "the lower bound of the iterate window is never reached: psat is increasing and, but "
         "for 0.2 K below the critical point, convex, so Newton's iterates do not go below the "
         "smaller of the start (75.8 °C or more from the estimate, 1 °C or more from a host) and "
@@ -158,7 +165,7 @@ EQUIVALENT = {
 
 def find_mutants(root):
     mutants = []
-    for rel in FORMULA_FILES:
+    for rel in formula_files(root):
         text = open(os.path.join(root, rel)).read()
         code = blank_comments(text)
         for m in DECL.finditer(code):
@@ -184,20 +191,20 @@ def find_mutants(root):
     return mutants
 
 
-# Coefficients of each formulation that the finder must see, by the name of
-# their constant or table: a rewrite of a formula file that hides them from
-# it (another declaration syntax, say) fails the check below.
+# Coefficients of each formulation that the finder must see in its folder, by
+# the name of their constant or table: a rewrite of a formula file that hides
+# them from it (another declaration syntax, say) fails the check below.
 MUST_FIND = {
-    "src/saturation/saturation.cpp":
+    "src/saturation":
         "T0 Tc pc k1 k2 k3 k4 k5 k6 k7 k8 k9 pmin pmax est_num est_const tol "
         "sigma0 sigma_exp sigma_lin tcrit",
-    "src/liquid/liquid.cpp":
+    "src/liquid":
         "T0 Tc pc vc hc a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 A0 A1 A3 A4 A5 A6 A7 A8 A9 A10 "
         "A11 A12 A13 A14 A15 A16 A17 A18 A19 A20 A21 A22 mu_a mu_b mu_c mu_d mu_e",
-    "src/steam/steam.cpp":
+    "src/steam":
         "T0 Tc pc vc b I1 L0 L1 L2 Bz[] bx[] B9[] B0 B01 B03 B04 B05 mu_0 mu_t mu_rho mu_rhot "
         "tc_branch mu_poly[]",
-    "src/brine/brine.cpp":
+    "src/brine":
         "wtpct_max molar_mass_kg vc molar_mass_g tc_min tc_max molality_max a[] b[] c[]",
 }
 
@@ -208,7 +215,7 @@ def check_finder(root):
     mutants = find_mutants(root)
     ok = True
     for rel, names in MUST_FIND.items():
-        found = {m["name"] for m in mutants if m["file"] == rel}
+        found = {m["name"] for m in mutants if os.path.dirname(m["file"]) == rel}
         missing = [n for n in names.split() if n not in found]
         if missing:
             print(f"{rel}: no mutants for {' '.join(missing)}")
@@ -221,11 +228,13 @@ def check_finder(root):
         if float(m["replacement"]) == float(m["literal"]):
             print(f"{m['file']}:{m['line']}: {m['literal']} -> {m['replacement']} changes nothing")
             ok = False
-    print(f"{len(mutants)} mutants in {len(MUST_FIND)} files" + ("" if ok else ": FAILED"))
+    files = sorted({m["file"] for m in mutants})
+    print(f"{len(mutants)} mutants in {', '.join(files)}" + ("" if ok else ": FAILED"))
     return 0 if ok else 1
 
 
 def digest_paths(root, paths):
+    formula = {os.path.join(root, f) for f in formula_files(root)}
     h = hashlib.sha1()
     for p in paths:
         full = os.path.join(root, p)
@@ -236,7 +245,7 @@ def digest_paths(root, paths):
         else:
             files.append(full)
         for f in sorted(files):
-            if f.endswith(tuple(FORMULA_FILES)):
+            if f in formula:
                 continue  # the formula files count in each mutant's own key
             h.update(f.encode())
             h.update(open(f, "rb").read())
@@ -433,7 +442,7 @@ def main():
     if os.path.exists(results_path):
         kept = json.load(open(results_path))
     file_digest = {f: hashlib.sha1(open(os.path.join(ROOT, f), "rb").read()).hexdigest()
-                   for f in FORMULA_FILES}
+                   for f in formula_files(ROOT)}
     tests_digest = digest_paths(ROOT, TEST_INPUTS)
     if args.fresh:  # forget the selected mutants only
         for m in mutants:
@@ -505,7 +514,7 @@ def main():
     report = []
     current = [results[key_of(m, file_digest, tests_digest)] for m in mutants]
     def equivalent(r):
-        return EQUIVALENT.get((r["file"], r["name"]))
+        return EQUIVALENT.get((os.path.dirname(r["file"]), r["name"]))
 
     summary = {k: [0, 0, 0] for k, _ in KINDS}
     for r in current:
