@@ -49,19 +49,20 @@ def formula_files(root):
     return files
 
 
-# The fast native unit tests: every test binary beside the code.
-TEST_TARGETS = [
-    ("src/numeric", "poly_test"),
-    ("src/saturation", "saturation_test"),
-    ("src/saturation", "saturation_reference_test"),
-    ("src/liquid", "liquid_test"),
-    ("src/liquid", "liquid_reference_test"),
-    ("src/steam", "steam_test"),
-    ("src/steam", "steam_reference_test"),
-    ("src/brine", "brine_test"),
-    ("src/brine", "brine_reference_test"),
-    ("src/boundary", "exports_test"),
-]
+# The fast native unit tests: every test binary beside the code, that is
+# every executable src/<folder>/<name>_test of the build (found in the build
+# tree, so that tests added later are run too).
+TEST_BINARY = re.compile(r"^(src/[^/]+)/(\w+_test): \w*EXECUTABLE")
+
+
+def test_targets(build):
+    r = run(["ninja", "-C", build, "-t", "targets", "all"])
+    found = []
+    for line in r.stdout.decode().splitlines():
+        m = TEST_BINARY.match(line)
+        if m:
+            found.append((m.group(1), m.group(2)))
+    return sorted(set(found))
 # Whatever the tests read: a change here invalidates the kept results.
 TEST_INPUTS = [
     "tests/data",
@@ -288,6 +289,9 @@ class Worker:
                  "-DCMAKE_BUILD_TYPE=Release", "-DHYDRIX_WERROR=OFF"])
         if r.returncode != 0:
             raise RuntimeError("configure failed:\n" + r.stdout.decode())
+        self.tests = test_targets(self.build)
+        if not self.tests:
+            raise RuntimeError("no unit tests in the build tree")
         ok, log = self.build_and_test()
         if not ok:
             raise RuntimeError("the unchanged tree fails:\n" + log)
@@ -302,11 +306,11 @@ class Worker:
             raise RuntimeError("probe build failed:\n" + r.stdout.decode())
 
     def build_and_test(self):
-        targets = [t for _, t in TEST_TARGETS]
+        targets = [t for _, t in self.tests]
         r = run(["cmake", "--build", self.build, "-j", "1", "--target"] + targets)
         if r.returncode != 0:
             return False, "build failed"
-        for folder, t in TEST_TARGETS:
+        for folder, t in self.tests:
             exe = os.path.join(self.build, folder, t)
             try:
                 r = run([exe, "--gtest_brief=1"], cwd=self.build, timeout=120)
