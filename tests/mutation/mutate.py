@@ -63,8 +63,10 @@ def test_targets(build):
         if m:
             found.append((m.group(1), m.group(2)))
     return sorted(set(found))
-# Whatever the tests read: a change here invalidates the kept results.
+# Whatever the tests read, and this check itself: a change here invalidates
+# the kept results.
 TEST_INPUTS = [
+    "tests/mutation",
     "tests/data",
     "tests/support",
     "tests/abi/reference_eval.c",
