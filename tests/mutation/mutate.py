@@ -15,7 +15,7 @@ evaluates all procedures over dense grids of their ranges and reports the
 largest relative change of any output against the unchanged library.
 
 Each worker owns a copy of the source tree and a build tree; a mutant
-rebuilds only its object and what links it. Results are kept in
+rebuilds only what depends on its file. Results are kept in
 OUT/results.json, keyed by the mutant and by the contents of the formula
 file and of the tests, so a rerun only does what changed (--fresh redoes the
 selected mutants).
