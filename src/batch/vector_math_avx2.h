@@ -39,6 +39,7 @@ namespace vector_math {
 
 typedef double d4 __attribute__((vector_size(32)));
 typedef std::int64_t m4 __attribute__((vector_size(32)));
+typedef std::uint64_t u4 __attribute__((vector_size(32))); // bit patterns, wrapping
 
 [[gnu::always_inline]] inline d4 fma(d4 a, d4 b, d4 c) noexcept {
     return _mm256_fmadd_pd(a, b, c);
@@ -101,8 +102,10 @@ constexpr double pow_window = 0.05;
     const d4 half =
         reinterpret_cast<d4>((reinterpret_cast<m4>(y) & 0x7ff0000000000000) - (53LL << 52));
     near = abs(abs(ey) - half) < half * (2.0 * window);
-    const m4 e = (ki & ~static_cast<std::int64_t>(127)) << 45; // 2^e in the exponent field
-    return reinterpret_cast<d4>(reinterpret_cast<m4>(y) + e);
+    // 2^e into the exponent field, in wrapping arithmetic (lanes outside the
+    // range are replaced by the caller).
+    const u4 e = (reinterpret_cast<u4>(ki) & ~static_cast<std::uint64_t>(127)) << 45;
+    return reinterpret_cast<d4>(reinterpret_cast<u4>(y) + e);
 }
 
 // Lanes outside the range of exp_core: every lane where |x| < 708 fails
