@@ -7,7 +7,8 @@ compared with its exact value (tests/accuracy/exact.py, mpmath). The error of
 an output is |computed - exact| in ulps of the exact value; per call and
 output the table gives the worst error and its 99.9th percentile. The array
 calls are also compared with the scalar calls they stand for: the share of
-bit-identical elements and the largest difference in ulps.
+bit-identical elements and the largest difference in ulps. The inputs of the
+worst state are printed beside each row (tc; p; p, tc; wtpct, tc; wtpct, p, tc).
 
     /usr/bin/python3 tests/accuracy/accuracy.py --library .../libhydrix.so [--quick]
         [--jobs N] [--write BASELINE] [--check BASELINE]
@@ -245,14 +246,16 @@ def ulp_errors(got, hi_lo):
     return err, int(np.sum(np.isfinite(hi) & ~np.isfinite(got)))
 
 
-def table(exacts, values):
+def table(exacts, values, grid):
     rows = []
     for call, (region, outs) in values.items():
         for out, got in outs.items():
             err, missing = ulp_errors(got, exacts[region][out])
-            e = err[np.isfinite(err) | np.isinf(err)]
+            seen = np.isfinite(err) | np.isinf(err)
+            e = err[seen]
+            where = grid[region][int(np.flatnonzero(seen)[np.argmax(e)])]
             rows.append((call, out, len(e), missing, float(np.max(e)),
-                         float(np.percentile(e, 99.9))))
+                         float(np.percentile(e, 99.9)), where))
     return rows
 
 
@@ -296,12 +299,13 @@ def main():
     grid = grids(a.quick)
     values = library_values(lib, grid)
     exacts = exact_values(grid, a.jobs)
-    rows = table(exacts, values)
+    rows = table(exacts, values, grid)
 
-    print(f"{'call':28} {'output':8} {'states':>7} {'worst':>9} {'99.9%':>8}  (ulps of the exact value)")
-    for call, out, n, missing, worst, p999 in rows:
+    print(f"{'call':28} {'output':8} {'states':>7} {'worst':>9} {'99.9%':>8}  (ulps of the exact value; worst at)")
+    for call, out, n, missing, worst, p999, where in rows:
         extra = f"  {missing} refused inside the grid" if missing else ""
-        print(f"{call:28} {out:8} {n:7d} {worst:9.2f} {p999:8.2f}{extra}")
+        at = " ".join(f"{v:.6g}" for v in where)
+        print(f"{call:28} {out:8} {n:7d} {worst:9.2f} {p999:8.2f}  ({at}){extra}")
     print()
     print(f"{'array call':28} {'output':8} {'states':>7} {'identical':>9} {'max ulps':>8}  (against the scalar call)")
     failures = []
@@ -320,11 +324,11 @@ def main():
         with open(a.write, "w") as f:
             f.write("# mode call output worst_ulps p99.9_ulps, by tests/accuracy/accuracy.py\n")
             f.writelines(keep)
-            for call, out, n, missing, worst, p999 in rows:
+            for call, out, n, missing, worst, p999, _ in rows:
                 f.write(f"{mode} {call.replace(' ', '_')} {out} {worst:.3f} {p999:.3f}\n")
     if a.check:
         base = read_baseline(a.check, mode)
-        for call, out, n, missing, worst, p999 in rows:
+        for call, out, n, missing, worst, p999, _ in rows:
             key = (call.replace(" ", "_"), out)
             if key not in base:
                 failures.append(f"{call} {out}: not in {a.check}")
