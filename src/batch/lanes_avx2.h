@@ -6,14 +6,12 @@
 // as the scalar operations do (no contraction: fused multiply-adds appear
 // only where vector_math_avx2.h asks for them). The exponential, ten to a
 // power and the real power are the vector functions of vector_math_avx2.h,
-// within 0.52 ulp of the exact value like the scalar library's, so a lane
-// differs from the scalar evaluation only where the two round a
-// transcendental value differently (by one ulp; in sub-region 2 the
-// exponential's ulp moves X^54 by some fifty, and the outputs by what their
-// condition makes of that). The logarithm of the saturation-temperature
-// start is the scalar function, lane by lane, out of line in a file compiled
-// without AVX2 (lanes_scalar.cpp), so no function shared with the scalar
-// library is ever compiled for AVX2.
+// which give each lane the C library's bits (lanes near a rounding midpoint
+// take the C library's function), so every lane has the bits of the scalar
+// evaluation. The logarithm of the saturation-temperature start is the
+// scalar function, lane by lane. The scalar functions are called out of line
+// from a file compiled without AVX2 (lanes_scalar.cpp), so no function shared
+// with the scalar library is ever compiled for AVX2.
 #ifndef HYDRIX_BATCH_LANES_AVX2_H
 #define HYDRIX_BATCH_LANES_AVX2_H
 

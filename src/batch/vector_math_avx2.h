@@ -1,29 +1,36 @@
 // The exponential, ten to a power and the real power of four doubles at once,
-// for the AVX2 array calls (included only by code compiled for AVX2 and FMA).
+// for the AVX2 array calls (included only by code compiled for AVX2 and FMA),
+// with the bits of the C library's exp and pow and of numeric/ten_to.h.
 //
 // exp(x + c), for a double x and a small correction c that carries the
 // rounding of the argument:
 //   x = k ln2/128 + r, |r| <= ln2/256, k = 128 e + j, so
 //   exp(x + c) = 2^e 2^(j/128) exp(r + c).
-// ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact
-// (|k| < 2^12 in the range this is used, Sterbenz's lemma beyond), and r is
-// carried as a rounded sum and its exact error. 2^(j/128) is a 106-bit table
-// entry T_hi + T_lo. With q = exp(r) - 1 (Taylor to r^6, truncation below
-// 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)): the bracket is below
-// 0.003 T_hi, so its rounding costs under 0.002 ulp, the argument's rounding
-// under 0.003 ulp, and the result is within 0.51 ulp of the exact value
-// (measured over 10^7 arguments: see batch_test). Arguments beyond |x| < 708,
-// where the result would leave the normal range, and NaN go to the scalar
-// exponential, lane by lane.
+// ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact (by
+// Sterbenz's lemma), and r is carried as a rounded sum and its exact error.
+// 2^(j/128) is a 106-bit table entry T_hi + T_lo. With q = exp(r) - 1 (Taylor
+// to r^6, truncation below 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)):
+// the bracket is below 0.003 T_hi, so its rounding costs under 0.002 ulp, the
+// argument's under 0.003 ulp. Before its last rounding the value is within
+// 0.004 ulp of exact (measured: 0.0035 over 10^6 arguments against 40-digit
+// values), so it rounds correctly unless the exact value lies that close to
+// a rounding midpoint; the C library's exp (glibc: within 0.511 ulp) rounds
+// correctly outside 0.011 ulp of one. A lane whose value lies within
+// exp_window of a midpoint therefore takes the C library's exp (6 % of the
+// lanes); every other lane has its bits already (vector_math_test).
+// Arguments beyond |x| < 708, where the result would leave the normal range,
+// and NaN take the C library's exp too.
 //
 // pow(x, y) = exp(y log x) with log x as a double-double: x = 2^k m,
 // m in [1, 2) in the interval j of width 1/128, r = m/c_j - 1 by one fused
 // multiply-add (|r| < 1/256, rounding 2^-53 |r|), log x = k ln2 + log c_j +
-// log1p(r), summed with the errors of the two large additions kept; then
-// y log x as a double plus its exact product error plus the low parts, fed to
-// exp as x + c. Within 0.52 ulp for the |y log x| < 2 of sub-region 1.
-// Bases outside [2^-1000, 2^1000] (zero, negative, infinite, NaN) and
-// products beyond |y log x| < 700 go to the scalar pow.
+// log1p(r) (to r^8), summed with the errors of the two large additions kept;
+// then y log x as a double plus its exact product error plus the low parts,
+// fed to exp as x + c. Before the last rounding within 0.004 ulp of exact for
+// the |y log x| < 2 of sub-region 1; glibc's pow is within 0.52 ulp, so the
+// band is pow_window (10 % of the lanes). Bases outside [2^-1000, 2^1000]
+// (zero, negative, infinite, NaN) and products beyond |y log x| < 700 take
+// the C library's pow.
 #ifndef HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 #define HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 
