@@ -14,9 +14,9 @@
 // argument's under 0.003 ulp. Before its last rounding the value is within
 // 0.004 ulp of exact (measured: 0.0035 over 10^6 arguments against 40-digit
 // values), so it rounds correctly unless the exact value lies that close to
-// a rounding midpoint; the C library's exp (glibc: within 0.511 ulp) rounds
-// correctly outside 0.011 ulp of one. A lane whose value lies within
-// exp_window of a midpoint therefore takes the C library's exp (6 % of the
+// a rounding midpoint; the C library's exp (glibc: within 0.509 ulp with FMA,
+// 0.511 without) rounds correctly outside 0.011 ulp of one. A lane whose value lies within
+// exp_window of a midpoint therefore takes the C library's exp (3 % of the
 // lanes); every other lane has its bits already (vector_math_test).
 // Arguments beyond |x| < 708, where the result would leave the normal range,
 // and NaN take the C library's exp too.
@@ -26,11 +26,11 @@
 // multiply-add (|r| < 1/256, rounding 2^-53 |r|), log x = k ln2 + log c_j +
 // log1p(r) (to r^8), summed with the errors of the two large additions kept;
 // then y log x as a double plus its exact product error plus the low parts,
-// fed to exp as x + c. Before the last rounding within 0.004 ulp of exact for
-// the |y log x| < 2 of sub-region 1; glibc's pow is within 0.52 ulp, so the
-// band is pow_window (10 % of the lanes). Bases outside [2^-1000, 2^1000]
-// (zero, negative, infinite, NaN) and products beyond |y log x| < 700 take
-// the C library's pow.
+// fed to exp as x + c. Before the last rounding within 0.004 + 0.004 |y| ulp
+// of exact; glibc's pow within 0.509 ulp plus 4.1e-5 ulp per unit of
+// |y log x|, hence the band of pow_window (3.5 % of the lanes for Z^(5/17)).
+// Bases outside [2^-1000, 2^1000] (zero, negative, infinite, NaN) and
+// products beyond |y log x| < 700 take the C library's pow.
 #ifndef HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 #define HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 
@@ -75,15 +75,20 @@ constexpr double ln2_hi = 0x1.62e42fefa2000p-1;   // ln2, 40 bits
 constexpr double ln2_lo = 0x1.9ef35793c7673p-41;  // ln2 - ln2_hi
 // Half-widths, in ulps, of the bands around the rounding midpoints where a
 // lane takes the scalar function: the error of the vector value before its
-// last rounding plus that of the scalar library's (0.511 and 0.52 ulp bounds
-// for glibc's exp and pow), with a margin.
-constexpr double exp_window = 0.03;
-constexpr double pow_window = 0.05;
+// last rounding plus that of the C library's, with a margin. glibc's exp is
+// within 0.509 ulp (with FMA, 0.511 without); its pow within that plus its
+// logarithm's relative error 1.5 2^-68 carried through exp, 4.1e-5 ulp per
+// unit of |y log x|. The vector exp is within 0.004 ulp before rounding, the
+// vector pow within 0.004 + 0.004 |y| (the rounding of r, scaled by y).
+constexpr double exp_window = 0.015;
+constexpr double pow_window = 0.015;        // plus the two terms below
+constexpr double pow_window_per_z = 4.5e-5; // per unit of |y log x|
+constexpr double pow_window_per_y = 0.005;  // per unit of |y|
 
 // exp(x + c) for lanes with |x| < 708; |c| within a few ulps of x. Sets
 // `near` in the lanes whose value before the last rounding lies within
 // `window` ulps of a rounding midpoint (see vector_math::exp).
-[[gnu::always_inline]] inline d4 exp_core(d4 x, d4 c, double window, m4& near) noexcept {
+[[gnu::always_inline]] inline d4 exp_core(d4 x, d4 c, d4 window, m4& near) noexcept {
     const d4 t = fma(x, splat(inv_step), splat(shift));
     const d4 kd = t - shift;
     const m4 ki = reinterpret_cast<m4>(t); // low bits: k in two's complement
@@ -138,7 +143,7 @@ constexpr double pow_window = 0.05;
 
 inline d4 exp(d4 x) noexcept {
     m4 near;
-    const d4 y = exp_core(x, splat(0.0), exp_window, near);
+    const d4 y = exp_core(x, splat(0.0), splat(exp_window), near);
     return patch(y, near | outside(x, 708.0), x, 0.0, exp_some);
 }
 
@@ -193,7 +198,9 @@ inline d4 ten_to(d4 x) noexcept {
     const d4 z = l * y;
     const d4 zc = fma(l, splat(y), -z) + lt * y;
     m4 near;
-    const d4 out = exp_core(z, zc, pow_window, near);
+    const d4 window = fma(abs(z), splat(pow_window_per_z),
+                          splat(pow_window + pow_window_per_y * (y < 0.0 ? -y : y)));
+    const d4 out = exp_core(z, zc, window, near);
     redo = near | bad_base | outside(z, 700.0);
     return out;
 }

@@ -129,7 +129,7 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
             m4 near;
             d4 y;
             if (r.f == Fn::exp) {
-                y = vm::exp_core(x, vm::splat(0.0), vm::exp_window, near);
+                y = vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), near);
             } else {
                 y = vm::pow_core(x, z_exp, near);
             }
@@ -143,9 +143,7 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
         }
         EXPECT_LE(worst, 1.0) << r.what;
         EXPECT_GT(static_cast<double>(same), static_cast<double>(lanes) * 0.998) << r.what;
-        EXPECT_LT(static_cast<double>(handed),
-                  static_cast<double>(lanes) * (r.f == Fn::exp ? 0.08 : 0.12))
-            << r.what;
+        EXPECT_LT(static_cast<double>(handed), static_cast<double>(lanes) * 0.05) << r.what;
     }
 }
 
