@@ -242,9 +242,7 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
     d[4] = tguess
     _sateh2o(*c.args[0])
     result, status = (d[0], d[1]), c.e[0]
-    if status:
-        c.e[0] = 0  # the next user of these cells may only ever write a failure
-    give(c)
+    give(c)  # its own cells: it writes the status on every call
     result = _finish("sateh2o", SaturationTemperature, result, status, errors)
     if warn_extrapolated:
         warn_outside("sateh2o", "saturation_pressure", p, _NAN)
@@ -361,9 +359,7 @@ def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
     d[5] = tc
     _dylqbrinehaas1970(*c.args[0])
     result, status = (d[0],), c.e[0]
-    if status:
-        c.e[0] = 0  # the next user of these cells may only ever write a failure
-    give(c)
+    give(c)  # its own cells: it writes the status on every call
     result = _finish("dylqbrinehaas1970", BrineDensity, result, status, errors)
     if warn_extrapolated:
         warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct)
