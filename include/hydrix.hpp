@@ -204,6 +204,102 @@ inline Value dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
 
 // ---- Ranges of validity ----
 
+// A status of 0 says the equation could be evaluated, nothing more: the
+// procedures evaluate extrapolated states too (a vapour state gets a liquid
+// value). These queries say whether a state lies inside the range of its
+// formulation; they cost about one saturation-pressure evaluation.
+//
+//     const hydrix::ValueSlopes rho = hydrix::dylqh2o(1e5, 200.0);     // rho.ok(): true
+//     const hydrix::RangeCheck where = hydrix::range_of::dylqh2o(1e5, 200.0);
+//     if (!where.inside) std::printf("extrapolated: %s\n", where.text);
+//     // extrapolated: vapour side: p below the saturation pressure 1.5549 MPa at 200 °C
+
+// The formulations whose ranges can be asked about (HYDRIX_RANGE_*).
+enum class Range : std::int32_t {
+    saturation = HYDRIX_RANGE_SATURATION,                       // the saturation line by tc
+    saturation_pressure = HYDRIX_RANGE_SATURATION_PRESSURE,     // the saturation line by p
+    liquid = HYDRIX_RANGE_LIQUID,                               // IFC-67 sub-region 1
+    steam = HYDRIX_RANGE_STEAM,                                 // IFC-67 sub-region 2
+    brine = HYDRIX_RANGE_BRINE,                                 // Haas (1970) density
+    brine_vapour_pressure = HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE, // Haas (1976) vapour pressure
+};
+
+// Inside, or the first bound the state lies beyond: the reason
+// (HYDRIX_BELOW_TEMPERATURE, HYDRIX_VAPOUR_SIDE, ...), the bound in the unit
+// the reason names (NaN inside) and the reason in words (UTF-8).
+struct RangeCheck {
+    bool inside;
+    std::int32_t reason;
+    double bound;
+    char text[160];
+};
+
+// The range of `range` at the state; inputs the range does not use are ignored.
+inline RangeCheck check_range(Range range, double p, double tc, double wtpct = 0.0) noexcept {
+    hydrix_range_check c; // every field written (an unknown range: HYDRIX_UNKNOWN_RANGE)
+    ::hydrix_check_range(static_cast<std::int32_t>(range), p, tc, wtpct, &c);
+    RangeCheck r{c.inside != 0, c.reason, c.bound, {}};
+    for (unsigned i = 0; i < sizeof r.text; ++i)
+        r.text[i] = c.text[i];
+    return r;
+}
+
+inline bool inside(Range range, double p, double tc, double wtpct = 0.0) noexcept {
+    return check_range(range, p, tc, wtpct).inside;
+}
+
+// The range of each of the fifteen procedures, with the procedure's own
+// inputs: hydrix::range_of::dylqh2o(p, tc) answers for hydrix::dylqh2o(p, tc).
+// Viscosities go with their sub-region, the surface tension with the
+// saturation line.
+namespace range_of {
+inline RangeCheck saprh2o(double tc) noexcept {
+    return check_range(Range::saturation, detail::nan, tc);
+}
+inline RangeCheck sateh2o(double p) noexcept {
+    return check_range(Range::saturation_pressure, p, detail::nan);
+}
+inline RangeCheck surftenh2o(double tc) noexcept {
+    return check_range(Range::saturation, detail::nan, tc);
+}
+inline RangeCheck dylqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck complqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck enlqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck vdilqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck vkilqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck dyvph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck compvph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck envph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck vdivph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck vkivph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck saprbrinehaas1976(double wtpct, double tc) noexcept {
+    return check_range(Range::brine_vapour_pressure, detail::nan, tc, wtpct);
+}
+inline RangeCheck dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
+    return check_range(Range::brine, p, tc, wtpct);
+}
+} // namespace range_of
+
 } // namespace hydrix
 
 #endif // HYDRIX_HPP

@@ -26,7 +26,7 @@ HYDRIX_EXT_API const char* hydrix_status_meaning(int32_t status) {
 }
 
 HYDRIX_EXT_API const char* hydrix_version(void) {
-    return HYDRIX_VERSION_STRING;
+    return HYDRIX_RELEASE;
 }
 
 } // extern "C"
