@@ -4,7 +4,8 @@ The metadata is in pyproject.toml; what lives here is the step setuptools
 cannot declare: before the package is copied into the wheel, CMake builds
 libhydrix.so from this source tree (the library alone, no tests) and the
 shared object joins the package beside __init__.py, where the package looks
-first. The version is the CMake project's, read from CMakeLists.txt.
+first. The version is the CMake project's release (MAJOR.MINOR.PATCH), read from
+CMakeLists.txt, as the library's hydrix_version() gives it.
 """
 import os
 import re
@@ -27,8 +28,10 @@ LIBRARY = "hydrix.dll" if sys.platform == "win32" else "libhydrix.so"
 
 
 def project_version():
+    """MAJOR.MINOR.PATCH of the CMake project, as hydrix_version() gives it."""
     text = (ROOT / "CMakeLists.txt").read_text(encoding="utf-8")
-    return re.search(r"project\(hydrix\s+VERSION\s+([0-9.]+)", text).group(1)
+    version = re.search(r"project\(hydrix\s+VERSION\s+([0-9.]+)", text).group(1)
+    return ".".join(version.split(".")[:3])
 
 
 class build_py_with_library(build_py):

@@ -235,7 +235,7 @@ class Version(unittest.TestCase):
     def test_version_is_the_projects(self):
         with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
             project = re.search(r"project\(hydrix\s+VERSION\s+([0-9.]+)", f.read()).group(1)
-        self.assertEqual(hydrix.__version__, project)
+        self.assertEqual(hydrix.__version__, ".".join(project.split(".")[:3]))
 
 
 if __name__ == "__main__":

@@ -315,7 +315,7 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
             result = _array("saprbrinehaas1976", BrineVapourPressure, (wtpct, tc), 1, 1, False,
                             errors)
             if warn_extrapolated:
-                warn_outside("saprbrinehaas1976", "brine", result.psat, tc, wtpct)
+                warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct)
             return result
         wtpct, tc = scalars
     take, give = _saprbrinehaas1976_cells
@@ -327,8 +327,7 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
     result = _new(BrineVapourPressure, (d[0],))
     give(c)
     if warn_extrapolated:
-        # The vapour pressure asks for no pressure: the brine's range at its own.
-        warn_outside("saprbrinehaas1976", "brine", result.psat, tc, wtpct)
+        warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct)
     return result
 
 

@@ -15,6 +15,7 @@ RANGES = {
     "steam": 3,                # IFC-67 sub-region 2
     "brine": 4,                # Haas brine, with wtpct
     "saturation_pressure": 5,  # the saturation line, by pressure (tc ignored)
+    "brine_vapour_pressure": 6,  # Haas (1976) brine vapour pressure (p ignored)
 }
 
 
@@ -31,6 +32,7 @@ class Reason(enum.IntEnum):
     ABOVE_BOUNDARY = 8      # steam above the sub-region 2/3 boundary; bound: its pressure, Pa
     ABOVE_MOLALITY = 9      # brine above 7.3 mol/kg; bound: the weight percent
     SALINITY_AS_WATER = 10  # wtpct outside 0 to 100, counted as pure water; bound: 0 or 100
+    UNKNOWN_RANGE = 11      # the range asked about does not exist
 
 
 Validity = namedtuple("Validity", "inside reason bound text")
@@ -60,9 +62,10 @@ def check_range(range, p, tc, wtpct=0.0):
     """Whether (p, tc[, wtpct]) lies inside the range of a formulation.
 
     `range` is "liquid", "steam", "saturation" (by temperature; p ignored),
-    "saturation_pressure" (tc ignored) or "brine". Returns a Validity. The
-    inputs broadcast like numpy ufuncs; an array query gives arrays (text an
-    array of str) and makes one library call per element.
+    "saturation_pressure" (tc ignored), "brine" or "brine_vapour_pressure"
+    (p ignored). Returns a Validity. The inputs broadcast like numpy ufuncs;
+    an array query gives arrays (text an array of str), one library call per
+    element.
 
         >>> hydrix.check_range("liquid", 1e5, 200.0).text
         'vapour side: p below the saturation pressure 1.5549 MPa at 200 °C'
