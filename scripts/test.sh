@@ -35,6 +35,12 @@ command -v gfortran >/dev/null || missing+=(gfortran)
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 command -v valgrind >/dev/null || missing+=(valgrind)
 dpkg -s python3-matplotlib >/dev/null 2>&1 || missing+=(python3-matplotlib)
+# The Python package: arrays, the offline pip install into a virtual
+# environment, the Dask cluster.
+for pkg in python3-numpy python3-dask python3-distributed python3-venv python3-setuptools \
+    python3-pip python3-wheel; do
+    dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+done
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
         echo "installing: ${missing[*]}"

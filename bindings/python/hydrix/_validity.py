@@ -1,6 +1,5 @@
 """The ranges of validity of the formulations, from the library's own
 description of them."""
-import ctypes
 import enum
 import warnings
 from collections import namedtuple
@@ -104,13 +103,3 @@ def warn_outside(what, range, p, tc, wtpct=0.0, stacklevel=3):
         first = v.text[outside].flat[0]
         warnings.warn(f"{what}: {count} of {outside.size} states extrapolated, the first: {first}",
                       ExtrapolationWarning, stacklevel)
-
-
-def _probe():
-    """Whether the library answers range queries (a build that has them)."""
-    if L.check_range is None:
-        return False
-    return L.check_range(2, 1e5, 20.0, 0.0, ctypes.byref(L.RangeCheck())) == 0
-
-
-available = _probe()
