@@ -85,6 +85,11 @@ def broadcast(values):
     return shape, [np.ascontiguousarray(a).reshape(-1) for a in arrays]
 
 
+def address(array):
+    """Where a numpy array's data begins (cheaper than array.ctypes.data)."""
+    return array.__array_interface__["data"][0]
+
+
 def raise_first(procedure, status, shape):
     """Raises HydrixError for the first refused element of an array call."""
     np = numpy()

@@ -10,7 +10,7 @@ import math
 import struct
 
 from . import _library as L
-from ._common import (ARRAYS_MISSING, REALS, HydrixError, all_scalar, broadcast, check_errors, numpy,
+from ._common import (address, ARRAYS_MISSING, REALS, HydrixError, all_scalar, broadcast, check_errors, numpy,
                       raise_first, result_type)
 from ._validity import warn_outside
 
@@ -81,10 +81,10 @@ def _array(name, kind, inputs, n_out, first_slope, deriv, errors):
     status = np.empty(n, dtype=np.int32)
     if L.procedure_array is None:
         raise NotImplementedError(ARRAYS_MISSING)
-    in_ptrs = (ctypes.c_void_p * len(xs))(*(x.ctypes.data for x in xs))
-    out_ptrs = (ctypes.c_void_p * n_out)(*(None if y is None else y.ctypes.data for y in ys))
+    in_ptrs = (ctypes.c_void_p * len(xs))(*(address(x) for x in xs))
+    out_ptrs = (ctypes.c_void_p * n_out)(*(None if y is None else address(y) for y in ys))
     refused = L.procedure_array(_SELECTOR[name], n, 1 if slopes else 0, in_ptrs, out_ptrs,
-                                status.ctypes.data)
+                                address(status))
     if refused and errors == "raise":
         raise_first(name, status, shape)
     result = _new(kind, [None if y is None else y.reshape(shape) for y in ys])
@@ -172,16 +172,6 @@ def _single(name, kind, has_status, range, doc):
     return procedure
 
 
-def _cells(layout):
-    """A procedure's own pool of cells: take() and give(cells)."""
-    pool = []
-
-    def take():
-        return pool.pop() if pool else Cells(layout)
-
-    return take, pool.append
-
-
 def _finish(name, kind, result, status, errors):
     if status:
         return _refused(name, kind, status, errors,
@@ -191,7 +181,8 @@ def _finish(name, kind, result, status, errors):
 
 # Saturation line of pure water.
 _saprh2o = L.scalar["saprh2o"]
-_saprh2o_cells = _cells((_Y0, _Y1, "deriv", _X0))
+_saprh2o_layout = (_Y0, _Y1, "deriv", _X0)
+_saprh2o_pool = []
 
 
 def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
@@ -205,20 +196,21 @@ def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
                 warn_outside("saprh2o", "saturation", _NAN, tc)
             return result
         tc, = scalars
-    take, give = _saprh2o_cells
-    c = take()
+    pool = _saprh2o_pool
+    c = pool.pop() if pool else Cells(_saprh2o_layout)
     d = c.d
     d[3] = tc
     _saprh2o(*c.args[1 if deriv else 0])
     result = _new(SaturationPressure, (d[0], d[1]) if deriv else (d[0], None))
-    give(c)
+    pool.append(c)
     if warn_extrapolated:
         warn_outside("saprh2o", "saturation", _NAN, tc)
     return result
 
 
 _sateh2o = L.scalar["sateh2o"]
-_sateh2o_cells = _cells((_Y0, _Y1, _X0, _X1, _E))
+_sateh2o_layout = (_Y0, _Y1, _X0, _X1, _E)
+_sateh2o_pool = []
 
 
 def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
@@ -235,14 +227,14 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
                 warn_outside("sateh2o", "saturation_pressure", p, _NAN)
             return result
         p, tguess = scalars
-    take, give = _sateh2o_cells
-    c = take()
+    pool = _sateh2o_pool
+    c = pool.pop() if pool else Cells(_sateh2o_layout)
     d = c.d
     d[3] = p
     d[4] = tguess
     _sateh2o(*c.args[0])
     result, status = (d[0], d[1]), c.e[0]
-    give(c)  # its own cells: it writes the status on every call
+    pool.append(c)  # its own cells: it writes the status on every call
     result = _finish("sateh2o", SaturationTemperature, result, status, errors)
     if warn_extrapolated:
         warn_outside("sateh2o", "saturation_pressure", p, _NAN)
@@ -250,7 +242,8 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
 
 
 _surftenh2o = L.scalar["surftenh2o"]
-_surftenh2o_cells = _cells((_Y0, _X0))
+_surftenh2o_layout = (_Y0, _X0)
+_surftenh2o_pool = []
 
 
 def surftenh2o(tc, errors=None, warn_extrapolated=False):
@@ -264,13 +257,13 @@ def surftenh2o(tc, errors=None, warn_extrapolated=False):
                 warn_outside("surftenh2o", "saturation", _NAN, tc)
             return result
         tc, = scalars
-    take, give = _surftenh2o_cells
-    c = take()
+    pool = _surftenh2o_pool
+    c = pool.pop() if pool else Cells(_surftenh2o_layout)
     d = c.d
     d[3] = tc
     _surftenh2o(*c.args[0])
     result = _new(SurfaceTension, (d[0],))
-    give(c)
+    pool.append(c)
     if warn_extrapolated:
         warn_outside("surftenh2o", "saturation", _NAN, tc)
     return result
@@ -303,7 +296,8 @@ vkivph2o = _single("vkivph2o", KinematicViscosity, False, "steam",
 
 # Sodium-chloride brine, wtpct in weight percent NaCl.
 _saprbrinehaas1976 = L.scalar["saprbrinehaas1976"]
-_saprbrinehaas1976_cells = _cells((_X0, _Y0, _X1))
+_saprbrinehaas1976_layout = (_X0, _Y0, _X1)
+_saprbrinehaas1976_pool = []
 
 
 def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
@@ -318,21 +312,22 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
                 warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct)
             return result
         wtpct, tc = scalars
-    take, give = _saprbrinehaas1976_cells
-    c = take()
+    pool = _saprbrinehaas1976_pool
+    c = pool.pop() if pool else Cells(_saprbrinehaas1976_layout)
     d = c.d
     d[3] = wtpct
     d[4] = tc
     _saprbrinehaas1976(*c.args[0])
     result = _new(BrineVapourPressure, (d[0],))
-    give(c)
+    pool.append(c)
     if warn_extrapolated:
         warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct)
     return result
 
 
 _dylqbrinehaas1970 = L.scalar["dylqbrinehaas1970"]
-_dylqbrinehaas1970_cells = _cells((_X0, _Y0, _X1, _X2, _E))
+_dylqbrinehaas1970_layout = (_X0, _Y0, _X1, _X2, _E)
+_dylqbrinehaas1970_pool = []
 
 
 def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
@@ -350,15 +345,15 @@ def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
                 warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct)
             return result
         wtpct, p, tc = scalars
-    take, give = _dylqbrinehaas1970_cells
-    c = take()
+    pool = _dylqbrinehaas1970_pool
+    c = pool.pop() if pool else Cells(_dylqbrinehaas1970_layout)
     d = c.d
     d[3] = wtpct
     d[4] = p
     d[5] = tc
     _dylqbrinehaas1970(*c.args[0])
     result, status = (d[0],), c.e[0]
-    give(c)  # its own cells: it writes the status on every call
+    pool.append(c)  # its own cells: it writes the status on every call
     result = _finish("dylqbrinehaas1970", BrineDensity, result, status, errors)
     if warn_extrapolated:
         warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct)

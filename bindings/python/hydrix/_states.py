@@ -7,7 +7,7 @@ the slopes when they were not asked for (slopes=False).
 import math
 
 from . import _library as L
-from ._common import (ARRAYS_MISSING, HydrixError, all_scalar, broadcast, check_errors, numpy,
+from ._common import (address, ARRAYS_MISSING, HydrixError, all_scalar, broadcast, check_errors, numpy,
                       raise_first, result_type)
 from ._validity import check_range, warn_outside
 
@@ -68,11 +68,15 @@ def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query
         n = xs[0].size
         out = np.empty(n, dtype=np.dtype(struct))
         status = np.empty(n, dtype=np.int32)
-        refused = array_fn(n, *(x.ctypes.data for x in xs), flag, out.ctypes.data,
-                           status.ctypes.data)
+        refused = array_fn(n, *(address(x) for x in xs), flag, address(out),
+                           address(status))
         if refused and errors == "raise":
             raise_first(what, status, shape)
-        result = _new(kind, [np.ascontiguousarray(out[f]).reshape(shape) for f in kind._fields])
+        if struct is L.PhState:  # an int32 field first: one field at a time
+            fields = [np.ascontiguousarray(out[f]) for f in kind._fields]
+        else:  # doubles alone: the rows of one transposed copy
+            fields = np.ascontiguousarray(out.view(np.float64).reshape(n, len(kind._fields)).T)
+        result = _new(kind, [f.reshape(shape) for f in fields])
         result.status = status.reshape(shape)
     if query is not None:
         result._query = query
