@@ -2,6 +2,7 @@
 Linux library (HYDRIX_LIBRARY)."""
 import math
 import os
+import pickle
 import re
 import threading
 import unittest
@@ -164,6 +165,16 @@ class ArrayCalls(unittest.TestCase):
         for i, (call, status) in enumerate(sequence * 2):
             with self.subTest(step=i):
                 self.assertEqual(call().status, status)
+
+    def test_results_pickle_with_their_status(self):
+        # As results travel between processes (multiprocessing, Dask).
+        for result in (hydrix.dylqh2o(1e5, [20.0, 350.0]), hydrix.dylqh2o(1e5, 350.0, errors="nan"),
+                       hydrix.sateh2o(1e5), hydrix.liquid_state([1e5], [200.0])):
+            with self.subTest(result=type(result).__name__):
+                again = pickle.loads(pickle.dumps(result))
+                self.assertIs(type(again), type(result))
+                self.assertTrue(all(same(a, b) for a, b in zip(again, result)))
+                self.assertTrue(same(again.status, result.status))
 
     def test_threads_get_their_own_results(self):
         p = np.linspace(1e5, 1e7, 50)

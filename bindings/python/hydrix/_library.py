@@ -71,8 +71,8 @@ class Saturated(ctypes.Structure):
 
 
 class PhState(ctypes.Structure):
-    _fields_ = [("phase", c_int32)] + [(n, c_double) for n in
-                                        "x dx_dp dx_dh tc dtc_dp dtc_dh rho drho_dp drho_dh".split()]
+    _fields_ = [("phase", c_int32)] + [
+        (n, c_double) for n in "x dx_dp dx_dh tc dtc_dp dtc_dh rho drho_dp drho_dh".split()]
 
 
 class RangeCheck(ctypes.Structure):

@@ -10,8 +10,8 @@ import math
 import struct
 
 from . import _library as L
-from ._common import (address, ARRAYS_MISSING, REALS, HydrixError, all_scalar, broadcast, check_errors, numpy,
-                      raise_first, result_type)
+from ._common import (ARRAYS_MISSING, REALS, address, all_scalar, broadcast, check_errors,
+                      HydrixError, numpy, raise_first, result_type)
 from ._validity import warn_outside
 
 # Outputs of each procedure, named as in the C header.

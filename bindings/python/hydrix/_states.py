@@ -7,8 +7,8 @@ the slopes when they were not asked for (slopes=False).
 import math
 
 from . import _library as L
-from ._common import (address, ARRAYS_MISSING, HydrixError, all_scalar, broadcast, check_errors, numpy,
-                      raise_first, result_type)
+from ._common import (ARRAYS_MISSING, address, all_scalar, broadcast, check_errors, HydrixError,
+                      numpy, raise_first, result_type)
 from ._validity import check_range, warn_outside
 
 _new = tuple.__new__
