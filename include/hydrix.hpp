@@ -202,6 +202,51 @@ inline Value dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
 
 // ---- Steam tables: saturated phases and the (p, h) state ----
 
+// Saturated liquid and vapour on the saturation line: the fields of
+// hydrix_saturated (tc, p, dp_dt, rho_l, rho_v, h_l, h_v, h_lv, mu_l, mu_v,
+// sigma, each value with its slope d/dT along the line, per K), and the status.
+struct Saturated : hydrix_saturated {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// The saturated phases at tc (degC), 0 to 350; above 350 degC sub-region 1
+// does not reach the line: status 2.
+inline Saturated saturated_at_temperature(double tc, bool slopes = true) noexcept {
+    Saturated r;
+    r.status = ::hydrix_saturated_at_temperature(tc, slopes ? 1 : 0, &r);
+    return r;
+}
+// The saturated phases at p (Pa), psat(0 degC) = 611 Pa to psat(350 degC) =
+// 16.5 MPa; outside, status 2.
+inline Saturated saturated_at_pressure(double p, bool slopes = true) noexcept {
+    Saturated r;
+    r.status = ::hydrix_saturated_at_pressure(p, slopes ? 1 : 0, &r);
+    return r;
+}
+
+// Phase of a (p, h) state (the `phase` field); 0 when the state is refused.
+constexpr std::int32_t phase_liquid = HYDRIX_PHASE_LIQUID;
+constexpr std::int32_t phase_two_phase = HYDRIX_PHASE_TWO_PHASE;
+constexpr std::int32_t phase_steam = HYDRIX_PHASE_STEAM;
+
+// The state at pressure and enthalpy: the fields of hydrix_ph_state (phase;
+// quality x, temperature tc and density rho, each with its slopes per Pa at
+// constant h and per J/kg at constant p), and the status.
+struct PhState : hydrix_ph_state {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// The state at p (Pa) and h (J/kg). Status 2 outside the ranges of
+// sub-regions 1 and 2, including the part above 350 degC and
+// psat(350 degC) that neither reaches.
+inline PhState state_at_ph(double p, double h, bool slopes = true) noexcept {
+    PhState r;
+    r.status = ::hydrix_state_at_ph(p, h, slopes ? 1 : 0, &r);
+    return r;
+}
+
 // ---- Ranges of validity ----
 
 // A status of 0 says the equation could be evaluated, nothing more: the
