@@ -72,11 +72,8 @@ def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query
                            address(status))
         if refused and errors == "raise":
             raise_first(what, status, shape)
-        if struct is L.PhState:  # an int32 field first: one field at a time
-            fields = [np.ascontiguousarray(out[f]) for f in kind._fields]
-        else:  # doubles alone: the rows of one transposed copy
-            fields = np.ascontiguousarray(out.view(np.float64).reshape(n, len(kind._fields)).T)
-        result = _new(kind, [f.reshape(shape) for f in fields])
+        # Each field a view into the array of structs, with no copy.
+        result = _new(kind, [out[f].reshape(shape) for f in kind._fields])
         result.status = status.reshape(shape)
     if query is not None:
         result._query = query
