@@ -10,6 +10,7 @@ former scalar call (the scalar figure is printed, not checked: it depends on
 the machine far more than the ratio does).
 """
 import ctypes
+import functools
 import sys
 import timeit
 
@@ -19,21 +20,45 @@ import hydrix
 from hydrix import _library
 
 
-def former_dylqh2o(p, tc, deriv=True):
-    """The scalar call as the package made it before the array work."""
-    real = ctypes.c_double
-    value, ddp, ddt, ierr = real(), real(), real(), ctypes.c_int32(0)
-    getattr(_former, "dylqh2o")(value, ddp, ddt, 1 if deriv else 0, real(float(p)),
-                               real(float(tc)), ierr)
-    if ierr.value != 0:
-        raise hydrix.HydrixError("dylqh2o", ierr.value)
-    return hydrix.Density(value.value, ddp.value, ddt.value)
-
-
-_former = ctypes.CDLL(_library.PATH)
+# The scalar call as the package made it before the array work, its code
+# path kept line for line: a library handle from a cached lookup, a fresh
+# ctypes double for every argument, the function found by name on each call.
 _D = ctypes.POINTER(ctypes.c_double)
-_former.dylqh2o.argtypes = (_D, _D, _D, ctypes.c_int32, _D, _D, ctypes.POINTER(ctypes.c_int32))
-_former.dylqh2o.restype = None
+
+
+@functools.lru_cache(maxsize=None)
+def _lib():
+    lib = ctypes.CDLL(_library.PATH)
+    lib.dylqh2o.argtypes = (_D, _D, _D, ctypes.c_int32, _D, _D, ctypes.POINTER(ctypes.c_int32))
+    lib.dylqh2o.restype = None
+    return lib
+
+
+def _real(x=0.0):
+    return ctypes.c_double(float(x))
+
+
+def _flag(deriv):
+    return 1 if deriv else 0
+
+
+def _check(procedure, ierr):
+    if ierr.value != 0:
+        raise hydrix.HydrixError(procedure, ierr.value)
+
+
+def _sloped(procedure, kind, p, tc, deriv, with_status):
+    value, ddp, ddt, ierr = _real(), _real(), _real(), ctypes.c_int32(0)
+    args = (value, ddp, ddt, _flag(deriv), _real(p), _real(tc))
+    getattr(_lib(), procedure)(*(args + (ierr,) if with_status else args))
+    _check(procedure, ierr)
+    if not deriv:
+        return kind(value.value, None, None)
+    return kind(value.value, ddp.value, ddt.value)
+
+
+def former_dylqh2o(p, tc, deriv=True):
+    return _sloped("dylqh2o", hydrix.Density, p, tc, deriv, True)
 
 
 SCALAR_CALLS = [("saprh2o", (100.0,)), ("sateh2o", (1e5,)), ("surftenh2o", (20.0,))] + [
