@@ -41,6 +41,9 @@ class build_py_with_library(build_py):
         super().run()
         build_temp = Path(self.get_finalized_command("build").build_temp) / "cmake"
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", str(min(os.cpu_count() or 1, 6)))
+        if shutil.which("cmake") is None:
+            raise RuntimeError("building hydrix needs CMake 3.25 or later and a C++17 compiler "
+                               "(Debian: cmake g++)")
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build_temp),
                         "-DCMAKE_BUILD_TYPE=Release", "-DHYDRIX_BUILD_TESTS=OFF"], check=True)
         subprocess.run(["cmake", "--build", str(build_temp), "--target", "hydrix",
