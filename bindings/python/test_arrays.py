@@ -145,8 +145,12 @@ class ArrayCalls(unittest.TestCase):
         self.assertEqual(hydrix.sateh2o(1e3, errors="nan").status, 2)
         self.assertEqual(hydrix.dylqbrinehaas1970(10.0, 2e7, 50.0, errors="nan").status, 4)
         for bad in ("ignore", "NaN", 0):
-            with self.subTest(errors=bad), self.assertRaises(ValueError):
-                hydrix.dylqh2o([1e5], [20.0], errors=bad)
+            for call in (lambda: hydrix.dylqh2o([1e5], [20.0], errors=bad),
+                         lambda: hydrix.dylqh2o(1e5, 20.0, errors=bad),
+                         lambda: hydrix.sateh2o(1e5, errors=bad),
+                         lambda: hydrix.liquid_state(1e5, 20.0, errors=bad)):
+                with self.subTest(errors=bad), self.assertRaises(ValueError):
+                    call()
 
     def test_cells_carry_no_status_from_one_call_to_the_next(self):
         # sateh2o and dylqbrinehaas1970 write a status on every call, the

@@ -104,10 +104,11 @@ def _sloped(name, kind, has_status, range, doc):
     layout = (_Y0, _Y1, _Y2, "deriv", _X0, _X1) + ((_E,) if has_status else ())
 
     def procedure(p, tc, deriv=True, errors=None, warn_extrapolated=False):
+        if errors is not None:
+            check_errors(errors)
         if type(p) not in REALS or type(tc) not in REALS:
             scalars = _scalars((p, tc))
             if scalars is None:
-                check_errors(errors)
                 result = _array(name, kind, (p, tc), 3, 1, deriv, errors)
                 if warn_extrapolated:
                     warn_outside(name, range, p, tc)
@@ -142,10 +143,11 @@ def _single(name, kind, has_status, range, doc):
     layout = (_Y0, _X0, _X1) + ((_E,) if has_status else ())
 
     def procedure(p, tc, errors=None, warn_extrapolated=False):
+        if errors is not None:
+            check_errors(errors)
         if type(p) not in REALS or type(tc) not in REALS:
             scalars = _scalars((p, tc))
             if scalars is None:
-                check_errors(errors)
                 result = _array(name, kind, (p, tc), 1, 1, False, errors)
                 if warn_extrapolated:
                     warn_outside(name, range, p, tc)
@@ -187,10 +189,11 @@ _saprh2o_pool = []
 
 def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
     """Saturation pressure psat (Pa) at tc (degC), slope dpsatdt (Pa/K)."""
+    if errors is not None:
+        check_errors(errors)
     if type(tc) not in REALS:
         scalars = _scalars((tc,))
         if scalars is None:
-            check_errors(errors)
             result = _array("saprh2o", SaturationPressure, (tc,), 2, 1, deriv, errors)
             if warn_extrapolated:
                 warn_outside("saprh2o", "saturation", _NAN, tc)
@@ -218,10 +221,11 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
 
     A tguess below 1 starts from the built-in estimate. Status 2 for p outside
     50 kPa to 100 MPa, 3 when the iteration fails."""
+    if errors is not None:
+        check_errors(errors)
     if type(p) not in REALS or type(tguess) not in REALS:
         scalars = _scalars((p, tguess))
         if scalars is None:
-            check_errors(errors)
             result = _array("sateh2o", SaturationTemperature, (p, tguess), 2, 2, True, errors)
             if warn_extrapolated:
                 warn_outside("sateh2o", "saturation_pressure", p, _NAN)
@@ -248,10 +252,11 @@ _surftenh2o_pool = []
 
 def surftenh2o(tc, errors=None, warn_extrapolated=False):
     """Surface tension sigma (N/m) at tc (degC); 0 at and above 374.15 degC."""
+    if errors is not None:
+        check_errors(errors)
     if type(tc) not in REALS:
         scalars = _scalars((tc,))
         if scalars is None:
-            check_errors(errors)
             result = _array("surftenh2o", SurfaceTension, (tc,), 1, 1, False, errors)
             if warn_extrapolated:
                 warn_outside("surftenh2o", "saturation", _NAN, tc)
@@ -302,10 +307,11 @@ _saprbrinehaas1976_pool = []
 
 def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
     """Brine vapour pressure psat (Pa) after Haas (1976); no range test."""
+    if errors is not None:
+        check_errors(errors)
     if type(wtpct) not in REALS or type(tc) not in REALS:
         scalars = _scalars((wtpct, tc))
         if scalars is None:
-            check_errors(errors)
             result = _array("saprbrinehaas1976", BrineVapourPressure, (wtpct, tc), 1, 1, False,
                             errors)
             if warn_extrapolated:
@@ -335,10 +341,11 @@ def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
 
     Status 4 for tc outside 75 to 325 degC, 5 for a molality outside 0 to 7.3
     mol/kg, 2 when the water density rejects (p, tc)."""
+    if errors is not None:
+        check_errors(errors)
     if type(wtpct) not in REALS or type(p) not in REALS or type(tc) not in REALS:
         scalars = _scalars((wtpct, p, tc))
         if scalars is None:
-            check_errors(errors)
             result = _array("dylqbrinehaas1970", BrineDensity, (wtpct, p, tc), 1, 1, False,
                             errors)
             if warn_extrapolated:
