@@ -93,8 +93,7 @@ class ExtrapolationWarnings(unittest.TestCase):
         ("dylqbrinehaas1970", (10.0, 2e7, 100.0), (10.0, 1e5, 100.0)),
         ("liquid_state", (1e5, 20.0), (1e5, 200.0)),
         ("steam_state", (1e5, 200.0), (1e7, 200.0)),
-        ("saturated_at_temperature", (100.0,), (-5.0,)),
-        ("saturated_at_pressure", (1e5,), (3e7,)),
+        ("saturated_at_temperature", (100.0,), (0.005,)),  # below the triple point
     ]
 
     def calls(self, name, args):
@@ -125,7 +124,14 @@ class ExtrapolationWarnings(unittest.TestCase):
         with warnings.catch_warnings(record=True) as seen:
             warnings.simplefilter("always")
             hydrix.dylqh2o(1e5, 200.0)  # no warning unless asked for
+            # A refused state is no extrapolated value: NaN and its status, no warning.
+            hydrix.dylqh2o(1e5, 350.0, errors="nan", warn_extrapolated=True)
+            hydrix.liquid_state(1e5, 350.0, errors="nan", warn_extrapolated=True)
+            hydrix.saturated_at_temperature([360.0], warn_extrapolated=True)
         self.assertEqual(seen, [])
+        with self.assertWarns(hydrix.ExtrapolationWarning) as caught:
+            hydrix.dylqh2o(1e5, [200.0, 350.0, 360.0], warn_extrapolated=True)
+        self.assertIn("1 of 3 states", str(caught.warning))
 
     def test_whole_states_say_whether_they_are_inside(self):
         self.assertTrue(hydrix.liquid_state(1e5, 20.0).inside)

@@ -111,7 +111,7 @@ def _sloped(name, kind, has_status, range, doc):
             if scalars is None:
                 result = _array(name, kind, (p, tc), 3, 1, deriv, errors)
                 if warn_extrapolated:
-                    warn_outside(name, range, p, tc)
+                    warn_outside(name, range, p, tc, status=result.status)
                 return result
             p, tc = scalars
         c = pool.pop() if pool else Cells(layout)
@@ -128,7 +128,7 @@ def _sloped(name, kind, has_status, range, doc):
         result = _new(kind, _unpack3(c.buffer) if deriv else (d[0], None, None))
         pool.append(c)
         if warn_extrapolated:
-            warn_outside(name, range, p, tc)
+            warn_outside(name, range, p, tc, status=result.status)
         return result
 
     procedure.__name__ = procedure.__qualname__ = name
@@ -150,7 +150,7 @@ def _single(name, kind, has_status, range, doc):
             if scalars is None:
                 result = _array(name, kind, (p, tc), 1, 1, False, errors)
                 if warn_extrapolated:
-                    warn_outside(name, range, p, tc)
+                    warn_outside(name, range, p, tc, status=result.status)
                 return result
             p, tc = scalars
         c = pool.pop() if pool else Cells(layout)
@@ -166,7 +166,7 @@ def _single(name, kind, has_status, range, doc):
         result = _new(kind, (d[0],))
         pool.append(c)
         if warn_extrapolated:
-            warn_outside(name, range, p, tc)
+            warn_outside(name, range, p, tc, status=result.status)
         return result
 
     procedure.__name__ = procedure.__qualname__ = name
@@ -196,7 +196,7 @@ def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
         if scalars is None:
             result = _array("saprh2o", SaturationPressure, (tc,), 2, 1, deriv, errors)
             if warn_extrapolated:
-                warn_outside("saprh2o", "saturation", _NAN, tc)
+                warn_outside("saprh2o", "saturation", _NAN, tc, status=result.status)
             return result
         tc, = scalars
     pool = _saprh2o_pool
@@ -207,7 +207,7 @@ def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
     result = _new(SaturationPressure, (d[0], d[1]) if deriv else (d[0], None))
     pool.append(c)
     if warn_extrapolated:
-        warn_outside("saprh2o", "saturation", _NAN, tc)
+        warn_outside("saprh2o", "saturation", _NAN, tc, status=result.status)
     return result
 
 
@@ -228,7 +228,7 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
         if scalars is None:
             result = _array("sateh2o", SaturationTemperature, (p, tguess), 2, 2, True, errors)
             if warn_extrapolated:
-                warn_outside("sateh2o", "saturation_pressure", p, _NAN)
+                warn_outside("sateh2o", "saturation_pressure", p, _NAN, status=result.status)
             return result
         p, tguess = scalars
     pool = _sateh2o_pool
@@ -241,7 +241,7 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
     pool.append(c)  # its own cells: it writes the status on every call
     result = _finish("sateh2o", SaturationTemperature, result, status, errors)
     if warn_extrapolated:
-        warn_outside("sateh2o", "saturation_pressure", p, _NAN)
+        warn_outside("sateh2o", "saturation_pressure", p, _NAN, status=result.status)
     return result
 
 
@@ -259,7 +259,7 @@ def surftenh2o(tc, errors=None, warn_extrapolated=False):
         if scalars is None:
             result = _array("surftenh2o", SurfaceTension, (tc,), 1, 1, False, errors)
             if warn_extrapolated:
-                warn_outside("surftenh2o", "saturation", _NAN, tc)
+                warn_outside("surftenh2o", "saturation", _NAN, tc, status=result.status)
             return result
         tc, = scalars
     pool = _surftenh2o_pool
@@ -270,7 +270,7 @@ def surftenh2o(tc, errors=None, warn_extrapolated=False):
     result = _new(SurfaceTension, (d[0],))
     pool.append(c)
     if warn_extrapolated:
-        warn_outside("surftenh2o", "saturation", _NAN, tc)
+        warn_outside("surftenh2o", "saturation", _NAN, tc, status=result.status)
     return result
 
 
@@ -315,7 +315,8 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
             result = _array("saprbrinehaas1976", BrineVapourPressure, (wtpct, tc), 1, 1, False,
                             errors)
             if warn_extrapolated:
-                warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct)
+                warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct,
+                             status=result.status)
             return result
         wtpct, tc = scalars
     pool = _saprbrinehaas1976_pool
@@ -327,7 +328,8 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
     result = _new(BrineVapourPressure, (d[0],))
     pool.append(c)
     if warn_extrapolated:
-        warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct)
+        warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct,
+                     status=result.status)
     return result
 
 
@@ -349,7 +351,7 @@ def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
             result = _array("dylqbrinehaas1970", BrineDensity, (wtpct, p, tc), 1, 1, False,
                             errors)
             if warn_extrapolated:
-                warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct)
+                warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct, status=result.status)
             return result
         wtpct, p, tc = scalars
     pool = _dylqbrinehaas1970_pool
@@ -363,5 +365,5 @@ def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
     pool.append(c)  # its own cells: it writes the status on every call
     result = _finish("dylqbrinehaas1970", BrineDensity, result, status, errors)
     if warn_extrapolated:
-        warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct)
+        warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct, status=result.status)
     return result

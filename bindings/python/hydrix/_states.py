@@ -87,7 +87,7 @@ def liquid_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
     result = _call("liquid_state", Properties, L.Properties, L.liquid_state,
                    L.liquid_state_array, (p, tc), slopes, errors, ("liquid", p, tc))
     if warn_extrapolated:
-        warn_outside("liquid_state", "liquid", p, tc)
+        warn_outside("liquid_state", "liquid", p, tc, status=result.status)
     return result
 
 
@@ -97,7 +97,7 @@ def steam_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
     result = _call("steam_state", Properties, L.Properties, L.steam_state,
                    L.steam_state_array, (p, tc), slopes, errors, ("steam", p, tc))
     if warn_extrapolated:
-        warn_outside("steam_state", "steam", p, tc)
+        warn_outside("steam_state", "steam", p, tc, status=result.status)
     return result
 
 
@@ -108,7 +108,7 @@ def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=Fal
                    L.saturated_at_temperature, L.saturated_at_temperature_array, (tc,), slopes,
                    errors, ("saturation", _NAN, tc))
     if warn_extrapolated:
-        warn_outside("saturated_at_temperature", "saturation", _NAN, tc)
+        warn_outside("saturated_at_temperature", "saturation", _NAN, tc, status=result.status)
     return result
 
 
@@ -118,7 +118,7 @@ def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=False):
                    L.saturated_at_pressure_array, (p,), slopes, errors,
                    ("saturation_pressure", p, _NAN))
     if warn_extrapolated:
-        warn_outside("saturated_at_pressure", "saturation_pressure", p, _NAN)
+        warn_outside("saturated_at_pressure", "saturation_pressure", p, _NAN, status=result.status)
     return result
 
 

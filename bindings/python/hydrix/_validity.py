@@ -88,16 +88,17 @@ def check_range(range, p, tc, wtpct=0.0):
 validity = check_range
 
 
-def warn_outside(what, range, p, tc, wtpct=0.0, stacklevel=3):
-    """Warns with ExtrapolationWarning when the state (or any element) lies
-    outside the range; for arrays, once, with the count and the first reason."""
+def warn_outside(what, range, p, tc, wtpct=0.0, status=0, stacklevel=3):
+    """Warns with ExtrapolationWarning when the state (or any element) whose
+    status is 0 lies outside the range: a refused state is no extrapolated
+    value. An array warns once, with the count and the first reason."""
     v = check_range(range, p, tc, wtpct)
-    if v.inside is True:
+    if v.inside is True or v.inside is False:
+        if not v.inside and not status:
+            warnings.warn(f"{what}: extrapolated: {v.text}", ExtrapolationWarning, stacklevel)
         return
-    if v.inside is False:
-        warnings.warn(f"{what}: extrapolated: {v.text}", ExtrapolationWarning, stacklevel)
-        return
-    outside = ~v.inside
+    np = numpy()
+    outside = ~v.inside & (np.asarray(status) == 0)
     count = int(outside.sum())
     if count:
         first = v.text[outside].flat[0]
