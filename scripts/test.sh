@@ -34,11 +34,14 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
 command -v gfortran >/dev/null || missing+=(gfortran)
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 command -v valgrind >/dev/null || missing+=(valgrind)
+/usr/bin/python3 -c 'import mpmath' 2>/dev/null || missing+=(python3-mpmath)
 dpkg -s python3-matplotlib >/dev/null 2>&1 || missing+=(python3-matplotlib)
-# The Python package: arrays, the offline pip install into a virtual
-# environment, the Dask cluster.
-for pkg in python3-numpy python3-dask python3-distributed python3-venv python3-setuptools \
-    python3-pip python3-wheel; do
+dpkg -s python3-mpmath >/dev/null 2>&1 || missing+=(python3-mpmath)
+dpkg -s python3-numpy >/dev/null 2>&1 || missing+=(python3-numpy)
+# The Python package: the offline pip install into a virtual environment,
+# the Dask cluster.
+for pkg in python3-dask python3-distributed python3-venv python3-setuptools python3-pip \
+    python3-wheel; do
     dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -78,3 +81,9 @@ quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR=
 quiet cmake --build "$build/native" -j "$jobs"
 cd "$build/native"
 ctest -j "$jobs" --output-on-failure
+
+# --- accuracy: every output against the exact value of its equations, on a
+# small grid (the dense one: bash scripts/accuracy.sh) ------------------------
+/usr/bin/python3 "$root/tests/accuracy/accuracy.py" --quick --library "$build/native/src/boundary/libhydrix.so" \
+    --check "$root/tests/accuracy/baseline.txt" >"$build/native/accuracy_quick.txt" ||
+    { cat "$build/native/accuracy_quick.txt"; echo "failed: accuracy against the baseline" >&2; exit 1; }
