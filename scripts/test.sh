@@ -24,8 +24,10 @@ quiet() {
 # --- what the tests need --------------------------------------------------
 missing=()
 command -v i686-w64-mingw32-g++ >/dev/null || missing+=(g++-mingw-w64-i686)
+command -v x86_64-w64-mingw32-g++ >/dev/null || missing+=(g++-mingw-w64-x86-64)
 command -v wine >/dev/null || missing+=(wine)
 dpkg -s wine32:i386 >/dev/null 2>&1 || missing+=(wine32:i386)
+dpkg -s wine64 >/dev/null 2>&1 || missing+=(wine64)
 command -v cmake >/dev/null || missing+=(cmake)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 command -v clang++-14 >/dev/null || missing+=(clang-14)
@@ -52,6 +54,11 @@ quiet cmake -S "$root" -B "$build/win32" --toolchain "$root/cmake/toolchains/i68
     -DHYDRIX_WERROR=ON
 quiet cmake --build "$build/win32" -j "$jobs"
 
+# --- hydrix.dll and hydrix.exe for 64-bit Windows, and their test hosts ---
+quiet cmake -S "$root" -B "$build/win64" --toolchain "$root/cmake/toolchains/x86_64-w64-mingw32.cmake" \
+    -DHYDRIX_WERROR=ON
+quiet cmake --build "$build/win64" -j "$jobs"
+
 # --- sanitizer build of the native suites ----------------------------------
 quiet cmake -S "$root" -B "$build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DHYDRIX_WERROR=ON \
     -DHYDRIX_SANITIZE=address,undefined
@@ -67,7 +74,8 @@ quiet cmake --build "$build/tsan" --target concurrency_test -j "$jobs"
 quiet env TSAN_OPTIONS=halt_on_error=1 "$build/tsan/tests/reliability/concurrency_test"
 
 # --- release build: native suites, ABI checks and the DLL under Wine -------
-quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR="$build/win32"
+quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR="$build/win32" \
+    -DHYDRIX_WIN64_DIR="$build/win64"
 quiet cmake --build "$build/native" -j "$jobs"
 cd "$build/native"
 ctest -j "$jobs" --output-on-failure

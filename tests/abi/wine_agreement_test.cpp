@@ -1,6 +1,6 @@
-// The DLL under Wine against the Linux library: the same call table, run
-// through both, must give the same outputs to 1e-13 relative, the same
-// unwritten outputs and the same status codes.
+// A DLL under Wine against the Linux library: the same call table, run
+// through both, must give the same outputs to HYDRIX_REL_TOL relative (0:
+// bit for bit), the same unwritten outputs and the same status codes.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -19,8 +19,7 @@ extern "C" {
 
 namespace {
 
-// Two C runtimes may differ in the last bits of exp, log and pow.
-constexpr double rel_tol = 1e-13;
+constexpr double rel_tol = HYDRIX_REL_TOL;
 
 // The Linux side loads the library at run time, as a host would.
 void* lookup_linux(const char* name, void* library) {
@@ -81,6 +80,7 @@ TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
     ASSERT_EQ(windows.size(), native.size()) << "rows from the DLL under Wine";
     ASSERT_GT(native.size(), 0u);
 
+    size_t compared = 0, identical = 0;
     for (size_t i = 0; i < native.size(); ++i) {
         std::istringstream a(native[i]), b(windows[i]);
         std::vector<std::string> ta, tb;
@@ -94,14 +94,21 @@ TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
         ASSERT_EQ(ta[1], tb[1]);         // row
         EXPECT_EQ(ta.back(), tb.back()); // status
         for (size_t k = 2; k + 1 < ta.size(); ++k) {
-            if (ta[k] == tb[k])
+            ++compared;
+            if (ta[k] == tb[k]) {
+                ++identical;
                 continue; // same bits, sentinels included
+            }
             const double x = from_bits(ta[k]), y = from_bits(tb[k]);
             ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << "output " << k - 2;
             const double scale = std::fmax(std::fabs(x), std::fabs(y));
+            const long long ulps = static_cast<long long>(std::stoull(ta[k], nullptr, 16) -
+                                                          std::stoull(tb[k], nullptr, 16));
             EXPECT_LE(std::fabs(x - y), rel_tol * scale)
                 << "output " << k - 2 << ": " << x << " vs " << y << ", relative "
-                << std::fabs(x - y) / scale;
+                << std::fabs(x - y) / scale << ", " << ulps << " ulp";
         }
     }
+    std::printf("%zu outputs of %zu calls compared, %zu bit-identical\n", compared, native.size(),
+                identical);
 }
