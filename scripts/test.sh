@@ -77,5 +77,10 @@ quiet env TSAN_OPTIONS=halt_on_error=1 "$build/tsan/tests/reliability/concurrenc
 quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR="$build/win32" \
     -DHYDRIX_WIN64_DIR="$build/win64"
 quiet cmake --build "$build/native" -j "$jobs"
+# --- the static libhydrix.a: the installed-package consumer against it ----
+quiet cmake -S "$root" -B "$build/static" -DHYDRIX_WERROR=ON -DBUILD_SHARED_LIBS=OFF
+quiet cmake --build "$build/static" -j "$jobs" --target hydrix hydrix_cli hydrix_fortran
+(cd "$build/static" && quiet ctest --output-on-failure -R '^install_consumer$')
+
 cd "$build/native"
 ctest -j "$jobs" --output-on-failure
