@@ -202,7 +202,148 @@ inline Value dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
 
 // ---- Steam tables: saturated phases and the (p, h) state ----
 
+// Saturated liquid and vapour on the saturation line: the fields of
+// hydrix_saturated (tc, p, dp_dt, rho_l, rho_v, h_l, h_v, h_lv, mu_l, mu_v,
+// sigma, each value with its slope d/dT along the line, per K), and the status.
+struct Saturated : hydrix_saturated {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// The saturated phases at tc (degC), 0 to 350; above 350 degC sub-region 1
+// does not reach the line: status 2.
+inline Saturated saturated_at_temperature(double tc, bool slopes = true) noexcept {
+    Saturated r;
+    r.status = ::hydrix_saturated_at_temperature(tc, slopes ? 1 : 0, &r);
+    return r;
+}
+// The saturated phases at p (Pa), psat(0 degC) = 611 Pa to psat(350 degC) =
+// 16.5 MPa; outside, status 2.
+inline Saturated saturated_at_pressure(double p, bool slopes = true) noexcept {
+    Saturated r;
+    r.status = ::hydrix_saturated_at_pressure(p, slopes ? 1 : 0, &r);
+    return r;
+}
+
+// Phase of a (p, h) state (the `phase` field); 0 when the state is refused.
+constexpr std::int32_t phase_liquid = HYDRIX_PHASE_LIQUID;
+constexpr std::int32_t phase_two_phase = HYDRIX_PHASE_TWO_PHASE;
+constexpr std::int32_t phase_steam = HYDRIX_PHASE_STEAM;
+
+// The state at pressure and enthalpy: the fields of hydrix_ph_state (phase;
+// quality x, temperature tc and density rho, each with its slopes per Pa at
+// constant h and per J/kg at constant p), and the status.
+struct PhState : hydrix_ph_state {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// The state at p (Pa) and h (J/kg). Status 2 outside the ranges of
+// sub-regions 1 and 2, including the part above 350 degC and
+// psat(350 degC) that neither reaches.
+inline PhState state_at_ph(double p, double h, bool slopes = true) noexcept {
+    PhState r;
+    r.status = ::hydrix_state_at_ph(p, h, slopes ? 1 : 0, &r);
+    return r;
+}
+
 // ---- Ranges of validity ----
+
+// A status of 0 says the equation could be evaluated, nothing more: the
+// procedures evaluate extrapolated states too (a vapour state gets a liquid
+// value). These queries say whether a state lies inside the range of its
+// formulation; they cost about one saturation-pressure evaluation.
+//
+//     const hydrix::ValueSlopes rho = hydrix::dylqh2o(1e5, 200.0);     // rho.ok(): true
+//     const hydrix::RangeCheck where = hydrix::range_of::dylqh2o(1e5, 200.0);
+//     if (!where.inside) std::printf("extrapolated: %s\n", where.text);
+//     // extrapolated: vapour side: p below the saturation pressure 1.5549 MPa at 200 °C
+
+// The formulations whose ranges can be asked about (HYDRIX_RANGE_*).
+enum class Range : std::int32_t {
+    saturation = HYDRIX_RANGE_SATURATION,                       // the saturation line by tc
+    saturation_pressure = HYDRIX_RANGE_SATURATION_PRESSURE,     // the saturation line by p
+    liquid = HYDRIX_RANGE_LIQUID,                               // IFC-67 sub-region 1
+    steam = HYDRIX_RANGE_STEAM,                                 // IFC-67 sub-region 2
+    brine = HYDRIX_RANGE_BRINE,                                 // Haas (1970) density
+    brine_vapour_pressure = HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE, // Haas (1976) vapour pressure
+};
+
+// Inside, or the first bound the state lies beyond: the reason
+// (HYDRIX_BELOW_TEMPERATURE, HYDRIX_VAPOUR_SIDE, ...), the bound in the unit
+// the reason names (NaN inside) and the reason in words (UTF-8).
+struct RangeCheck {
+    bool inside;
+    std::int32_t reason;
+    double bound;
+    char text[160];
+};
+
+// The range of `range` at the state; inputs the range does not use are ignored.
+inline RangeCheck check_range(Range range, double p, double tc, double wtpct = 0.0) noexcept {
+    hydrix_range_check c; // every field written (an unknown range: HYDRIX_UNKNOWN_RANGE)
+    ::hydrix_check_range(static_cast<std::int32_t>(range), p, tc, wtpct, &c);
+    RangeCheck r{c.inside != 0, c.reason, c.bound, {}};
+    for (unsigned i = 0; i < sizeof r.text; ++i)
+        r.text[i] = c.text[i];
+    return r;
+}
+
+inline bool inside(Range range, double p, double tc, double wtpct = 0.0) noexcept {
+    return check_range(range, p, tc, wtpct).inside;
+}
+
+// The range of each of the fifteen procedures, with the procedure's own
+// inputs: hydrix::range_of::dylqh2o(p, tc) answers for hydrix::dylqh2o(p, tc).
+// Viscosities go with their sub-region, the surface tension with the
+// saturation line.
+namespace range_of {
+inline RangeCheck saprh2o(double tc) noexcept {
+    return check_range(Range::saturation, detail::nan, tc);
+}
+inline RangeCheck sateh2o(double p) noexcept {
+    return check_range(Range::saturation_pressure, p, detail::nan);
+}
+inline RangeCheck surftenh2o(double tc) noexcept {
+    return check_range(Range::saturation, detail::nan, tc);
+}
+inline RangeCheck dylqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck complqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck enlqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck vdilqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck vkilqh2o(double p, double tc) noexcept {
+    return check_range(Range::liquid, p, tc);
+}
+inline RangeCheck dyvph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck compvph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck envph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck vdivph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck vkivph2o(double p, double tc) noexcept {
+    return check_range(Range::steam, p, tc);
+}
+inline RangeCheck saprbrinehaas1976(double wtpct, double tc) noexcept {
+    return check_range(Range::brine_vapour_pressure, detail::nan, tc, wtpct);
+}
+inline RangeCheck dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
+    return check_range(Range::brine, p, tc, wtpct);
+}
+} // namespace range_of
 
 } // namespace hydrix
 

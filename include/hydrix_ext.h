@@ -181,6 +181,7 @@ HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const 
 #define HYDRIX_RANGE_STEAM 3      /* IFC-67 sub-region 2 */
 #define HYDRIX_RANGE_BRINE 4      /* Haas brine, with wtpct */
 #define HYDRIX_RANGE_SATURATION_PRESSURE 5 /* the saturation line, by pressure (tc ignored) */
+#define HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE 6 /* Haas (1976) brine vapour pressure (p ignored) */
 
 /* Which bound a state lies beyond; 0 inside. */
 #define HYDRIX_INSIDE 0
@@ -194,6 +195,7 @@ HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const 
 #define HYDRIX_ABOVE_BOUNDARY 8      /* steam above the sub-region 2/3 boundary; bound: its pressure, Pa */
 #define HYDRIX_ABOVE_MOLALITY 9      /* brine above 7.3 mol/kg; bound: the weight percent */
 #define HYDRIX_SALINITY_AS_WATER 10  /* wtpct outside 0 to 100, counted as pure water; bound: 0 or 100 */
+#define HYDRIX_UNKNOWN_RANGE 11      /* `range` is none of HYDRIX_RANGE_*; bound NaN */
 
 typedef struct hydrix_range_check {
     int32_t inside; /* 1 inside the range, 0 outside */

@@ -36,6 +36,7 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
 command -v gfortran >/dev/null || missing+=(gfortran)
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 command -v valgrind >/dev/null || missing+=(valgrind)
+dpkg -s python3-matplotlib >/dev/null 2>&1 || missing+=(python3-matplotlib)
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
         echo "installing: ${missing[*]}"

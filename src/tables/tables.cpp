@@ -1,26 +1,372 @@
-// Steam tables (not yet built: every call answers "invalid argument").
+// Steam tables on IFC-67 sub-regions 1 and 2: the saturated phases on the
+// saturation line with their slopes along it, and the state at pressure and
+// enthalpy (phase, quality, temperature, density) with its slopes.
+//
+// Ranges (the formulation's own): sub-region 1 from 0 to 350 degC, from the
+// saturation pressure up to 100 MPa; sub-region 2 from 0 to 800 degC, on the
+// vapour side of the saturation line up to 350 degC and below the boundary
+// pressure pc L(theta) above it, and at most 100 MPa. Between 350 degC and
+// the critical point neither sub-region reaches the saturation line.
 #include "tables/tables.h"
 
+#include "liquid/liquid.h"
+#include "saturation/saturation.h"
+#include "steam/steam.h"
+
+#include <cfloat>
+#include <cmath>
 #include <limits>
 
 namespace hydrix {
 namespace {
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-} // namespace
 
-std::int32_t saturated_at_temperature(double, bool, hydrix_saturated& out) noexcept {
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+constexpr double T0 = 273.15;     // K at 0 degC
+constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
+constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
+
+constexpr double tc_min = 0.0;        // degC, lowest temperature of both sub-regions
+constexpr double tc_line_max = 350.0; // degC, where sub-region 1 ends on the saturation line
+constexpr double tc_max = 800.0;      // degC, highest temperature of sub-region 2
+constexpr double p_max = 100.0e6;     // Pa, highest pressure of both sub-regions
+
+// The IFC-67 function L, betaL = L0 + L1 theta + L2 theta^2: the reduced
+// pressure of the boundary of sub-region 2 above 350 degC.
+constexpr double L0 = 15.74373327;
+constexpr double L1 = -34.17061978;
+constexpr double L2 = 19.31380707;
+
+// Surface tension sigma = sigma0 tau^sigma_exp (1 - sigma_lin tau), with
+// tau = (374.15 - tc)/647.3: the constants of surface_tension, for its slope.
+constexpr double sigma_tcrit = 374.15; // degC
+constexpr double sigma_exp = 1.256;
+constexpr double sigma_lin = 0.625;
+
+// Newton on ln psat: a step below this (K) leaves an error of order
+// (step^2)/T, far under the resolution of the temperature.
+constexpr double tsat_last_step = 1e-7;
+constexpr int tsat_max_steps = 50;
+// Newton on the enthalpy: the evaluation after a step below this (K) is the
+// last; at most t_max_evaluations in all (bisection included).
+constexpr double t_last_step = 1e-6;
+constexpr int t_max_evaluations = 100;
+
+void clear(hydrix_saturated& out) noexcept {
     out = hydrix_saturated{nan, nan, nan, nan, nan, nan, nan, nan, nan, nan,
                            nan, nan, nan, nan, nan, nan, nan, nan, nan};
-    return HYDRIX_STATUS_INVALID_ARGUMENT;
 }
 
-std::int32_t saturated_at_pressure(double, bool, hydrix_saturated& out) noexcept {
-    return saturated_at_temperature(nan, false, out);
-}
-
-std::int32_t state_at_ph(double, double, bool, hydrix_ph_state& out) noexcept {
+void clear(hydrix_ph_state& out) noexcept {
     out = hydrix_ph_state{0, nan, nan, nan, nan, nan, nan, nan, nan, nan};
-    return HYDRIX_STATUS_INVALID_ARGUMENT;
+}
+
+double psat_at(double tc) noexcept {
+    double ps = nan, unused = nan;
+    saturation_pressure(ps, unused, false, tc);
+    return ps;
+}
+
+// Saturation temperature tc (degC) at p (Pa) by Newton on
+// f(T) = ln(psat(T)/p), which is nearly linear in 1/T and concave in T: from
+// the start estimate 4606/(24.02 - ln p) - 273.15 the iterates approach the
+// root from below after the first step. dpdt is the slope at the returned tc.
+// False when the iteration does not settle.
+bool saturation_line_at(double p, double& tc, double& dpdt) noexcept {
+    tc = 4606.0 / (24.02 - std::log(p)) - T0;
+    for (int i = 0; i < tsat_max_steps; ++i) {
+        double ps = nan, dps = nan;
+        saturation_pressure(ps, dps, true, tc);
+        const double step = -std::log(ps / p) * ps / dps;
+        tc += step;
+        if (std::fabs(step) <= tsat_last_step) {
+            double ps_final = nan;
+            saturation_pressure(ps_final, dpdt, true, tc);
+            return std::isfinite(tc) && std::isfinite(dpdt);
+        }
+        if (!std::isfinite(tc)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Every field of the saturated phases at (p, tc) on the line, dpdt = dpsat/dT.
+std::int32_t saturated_on_line(double p, double tc, double dpdt, bool slopes,
+                               hydrix_saturated& out) noexcept {
+    hydrix_saturated s;
+    clear(s);
+    s.tc = tc;
+    s.p = p;
+    s.dp_dt = dpdt;
+    std::int32_t ierr = 0;
+    // Partial slopes per Pa and per K; along the line
+    // d/dT = partial d/dT + partial d/dp * dpsat/dT.
+    double rl_p = nan, rl_t = nan, hl_p = nan, hl_t = nan, ml_p = nan, ml_t = nan;
+    double rv_p = nan, rv_t = nan, hv_p = nan, hv_t = nan, mv_p = nan, mv_t = nan;
+    liquid_density(s.rho_l, rl_p, rl_t, slopes, p, tc, ierr);
+    liquid_enthalpy(s.h_l, hl_p, hl_t, slopes, p, tc, ierr);
+    liquid_viscosity(s.mu_l, ml_p, ml_t, slopes, p, tc);
+    steam_density(s.rho_v, rv_p, rv_t, slopes, p, tc);
+    steam_enthalpy(s.h_v, hv_p, hv_t, slopes, p, tc);
+    steam_viscosity(s.mu_v, mv_p, mv_t, slopes, p, tc);
+    surface_tension(s.sigma, tc);
+    s.h_lv = s.h_v - s.h_l;
+    bool finite = std::isfinite(s.rho_l) && std::isfinite(s.h_l) && std::isfinite(s.mu_l) &&
+                  std::isfinite(s.rho_v) && std::isfinite(s.h_v) && std::isfinite(s.mu_v) &&
+                  std::isfinite(s.sigma);
+    if (slopes) {
+        s.drho_l_dt = rl_t + rl_p * dpdt;
+        s.dh_l_dt = hl_t + hl_p * dpdt;
+        s.dmu_l_dt = ml_t + ml_p * dpdt;
+        s.drho_v_dt = rv_t + rv_p * dpdt;
+        s.dh_v_dt = hv_t + hv_p * dpdt;
+        s.dmu_v_dt = mv_t + mv_p * dpdt;
+        s.dh_lv_dt = s.dh_v_dt - s.dh_l_dt;
+        // d sigma/dT = -(sigma/Tc) (sigma_exp/tau - sigma_lin/(1 - sigma_lin tau)).
+        const double tau = (sigma_tcrit - tc) / Tc;
+        s.dsigma_dt = -s.sigma / Tc * (sigma_exp / tau - sigma_lin / (1.0 - sigma_lin * tau));
+        finite = finite && std::isfinite(s.dp_dt) && std::isfinite(s.drho_l_dt) &&
+                 std::isfinite(s.dh_l_dt) && std::isfinite(s.dmu_l_dt) &&
+                 std::isfinite(s.drho_v_dt) && std::isfinite(s.dh_v_dt) &&
+                 std::isfinite(s.dmu_v_dt) && std::isfinite(s.dsigma_dt);
+    } else {
+        s.dp_dt = nan;
+    }
+    if (ierr != 0 || !finite) {
+        clear(out);
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    out = s;
+    return HYDRIX_STATUS_SUCCESS;
+}
+
+// The saturation temperature at p, for p from psat(0 degC) to psat(350 degC)
+// (the caller tests the range); the result is held inside 0..350 degC, where
+// rounding could leave it a few ulp beyond.
+std::int32_t saturation_temperature_in_range(double p, double& tc, double& dpdt) noexcept {
+    if (!saturation_line_at(p, tc, dpdt)) {
+        return HYDRIX_STATUS_NOT_CONVERGED;
+    }
+    tc = std::fmin(std::fmax(tc, tc_min), tc_line_max);
+    return HYDRIX_STATUS_SUCCESS;
+}
+
+// One evaluation of an enthalpy routine at a temperature: h and its partial
+// slopes per Pa and per K.
+struct Enthalpy {
+    double h, dhdp, dhdt;
+};
+
+Enthalpy liquid_h(double p, double tc) noexcept {
+    Enthalpy e{nan, nan, nan};
+    std::int32_t ierr = 0;
+    liquid_enthalpy(e.h, e.dhdp, e.dhdt, true, p, tc, ierr);
+    if (ierr != 0) {
+        e = Enthalpy{nan, nan, nan};
+    }
+    return e;
+}
+
+Enthalpy steam_h(double p, double tc) noexcept {
+    Enthalpy e{nan, nan, nan};
+    steam_enthalpy(e.h, e.dhdp, e.dhdt, true, p, tc);
+    return e;
+}
+
+// The temperature in [lo, hi] (degC) at which enthalpy(p, T) = h, given
+// h(lo) <= h <= h(hi) (h rises with T: dh/dT is the isobaric heat capacity).
+// Newton on the analytic dh/dT from the linear interpolation between the
+// ends; each evaluation narrows the bracket, and a step that would leave it is
+// replaced by bisection, so the iteration converges from any start inside.
+// It ends at |h(T) - h| <= 4 ulp of h, or at the evaluation after a Newton
+// step below t_last_step: from there the error in T is of order
+// (dcp/dT)/(2 cp) step^2 < 1e-12 K, and the residual is the rounding noise of
+// the forward enthalpy at T. The returned e belongs to the returned tc.
+bool temperature_at(Enthalpy (*enthalpy)(double, double) noexcept, double p, double h, double lo,
+                    double h_lo, double hi, double h_hi, double& tc, Enthalpy& e) noexcept {
+    if (h == h_lo || h == h_hi) {
+        tc = h == h_lo ? lo : hi;
+        e = enthalpy(p, tc);
+        return std::isfinite(e.h) && std::isfinite(e.dhdt);
+    }
+    double t = lo + (hi - lo) * ((h - h_lo) / (h_hi - h_lo));
+    const double tolerance = 4.0 * DBL_EPSILON * std::fabs(h);
+    bool last = false;
+    for (int i = 0; i < t_max_evaluations; ++i) {
+        const Enthalpy et = enthalpy(p, t);
+        const double r = et.h - h;
+        if (std::fabs(r) <= tolerance || last) {
+            tc = t;
+            e = et;
+            return std::isfinite(et.h) && std::isfinite(et.dhdt);
+        }
+        if (r < 0.0) {
+            lo = t;
+        } else {
+            hi = t;
+        }
+        double next = t - r / et.dhdt;
+        if (next > lo && next < hi) {
+            last = std::fabs(next - t) <= t_last_step;
+        } else {
+            next = 0.5 * (lo + hi);
+        }
+        if (!(next != t)) {
+            // The bracket has closed to one representable temperature.
+            tc = t;
+            e = et;
+            return std::isfinite(et.h) && std::isfinite(et.dhdt);
+        }
+        t = next;
+    }
+    return false;
+}
+
+// A single-phase state at (p, h) between the temperatures lo and hi of one
+// sub-region at p: refused unless h lies between h(p, lo) and h(p, hi), both
+// included.
+std::int32_t single_phase(Enthalpy (*enthalpy)(double, double) noexcept, std::int32_t phase,
+                          double p, double h, double lo, double hi, bool slopes,
+                          hydrix_ph_state& out) noexcept {
+    const double h_lo = enthalpy(p, lo).h, h_hi = enthalpy(p, hi).h;
+    if (!(h >= h_lo && h <= h_hi)) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    double tc = nan;
+    Enthalpy e{nan, nan, nan};
+    if (!temperature_at(enthalpy, p, h, lo, h_lo, hi, h_hi, tc, e)) {
+        return HYDRIX_STATUS_NOT_CONVERGED;
+    }
+    hydrix_ph_state s;
+    clear(s);
+    s.phase = phase;
+    s.x = phase == HYDRIX_PHASE_LIQUID ? 0.0 : 1.0;
+    s.tc = tc;
+    double drho_dp = nan, drho_dt = nan;
+    if (phase == HYDRIX_PHASE_LIQUID) {
+        std::int32_t ierr = 0;
+        liquid_density(s.rho, drho_dp, drho_dt, slopes, p, tc, ierr);
+        if (ierr != 0) {
+            return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+        }
+    } else {
+        steam_density(s.rho, drho_dp, drho_dt, slopes, p, tc);
+    }
+    bool finite = std::isfinite(s.rho);
+    if (slopes) {
+        // T(p, h): dT/dh|p = 1/(dh/dT), dT/dp|h = -(dh/dp)/(dh/dT).
+        s.dx_dp = 0.0;
+        s.dx_dh = 0.0;
+        s.dtc_dh = 1.0 / e.dhdt;
+        s.dtc_dp = -e.dhdp / e.dhdt;
+        s.drho_dp = drho_dp + drho_dt * s.dtc_dp;
+        s.drho_dh = drho_dt * s.dtc_dh;
+        finite = finite && std::isfinite(s.dtc_dh) && std::isfinite(s.dtc_dp) &&
+                 std::isfinite(s.drho_dp) && std::isfinite(s.drho_dh);
+    }
+    if (!finite) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    out = s;
+    return HYDRIX_STATUS_SUCCESS;
+}
+
+// The two-phase mixture at (p, h) with h' <= h <= h'' on the line at tc:
+// x = (h - h')/(h'' - h'), T = Tsat(p), 1/rho = x/rho'' + (1 - x)/rho'.
+std::int32_t two_phase(double p, double h, double tc, double dpdt, bool slopes,
+                       hydrix_ph_state& out) noexcept {
+    hydrix_saturated sat;
+    const std::int32_t status = saturated_on_line(p, tc, dpdt, slopes, sat);
+    if (status != HYDRIX_STATUS_SUCCESS) {
+        return status;
+    }
+    hydrix_ph_state s;
+    clear(s);
+    s.phase = HYDRIX_PHASE_TWO_PHASE;
+    s.x = (h - sat.h_l) / sat.h_lv;
+    s.tc = tc;
+    const double v_l = 1.0 / sat.rho_l, v_v = 1.0 / sat.rho_v;
+    const double v = (1.0 - s.x) * v_l + s.x * v_v;
+    s.rho = 1.0 / v;
+    if (slopes) {
+        // Along the line d/dp = (d/dT)/(dpsat/dT); h' and h'' move with p, h does not.
+        s.dtc_dp = 1.0 / dpdt;
+        s.dtc_dh = 0.0;
+        s.dx_dh = 1.0 / sat.h_lv;
+        s.dx_dp = -((1.0 - s.x) * sat.dh_l_dt + s.x * sat.dh_v_dt) / (sat.h_lv * dpdt);
+        const double dv_l_dt = -sat.drho_l_dt * v_l * v_l;
+        const double dv_v_dt = -sat.drho_v_dt * v_v * v_v;
+        const double dv_dh = (v_v - v_l) * s.dx_dh;
+        const double dv_dp = (v_v - v_l) * s.dx_dp + ((1.0 - s.x) * dv_l_dt + s.x * dv_v_dt) / dpdt;
+        s.drho_dh = -s.rho * s.rho * dv_dh;
+        s.drho_dp = -s.rho * s.rho * dv_dp;
+    }
+    out = s;
+    return HYDRIX_STATUS_SUCCESS;
+}
+
+} // namespace
+
+std::int32_t saturated_at_temperature(double tc, bool slopes, hydrix_saturated& out) noexcept {
+    clear(out);
+    if (!(tc >= tc_min && tc <= tc_line_max)) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    double p = nan, dpdt = nan;
+    saturation_pressure(p, dpdt, true, tc);
+    return saturated_on_line(p, tc, dpdt, slopes, out);
+}
+
+std::int32_t saturated_at_pressure(double p, bool slopes, hydrix_saturated& out) noexcept {
+    clear(out);
+    if (!(p >= psat_at(tc_min) && p <= psat_at(tc_line_max))) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    double tc = nan, dpdt = nan;
+    const std::int32_t status = saturation_temperature_in_range(p, tc, dpdt);
+    if (status != HYDRIX_STATUS_SUCCESS) {
+        return status;
+    }
+    return saturated_on_line(p, tc, dpdt, slopes, out);
+}
+
+std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) noexcept {
+    clear(out);
+    if (!(p > 0.0 && p <= p_max) || std::isnan(h)) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    if (p < psat_at(tc_min)) {
+        // Below the triple-point pressure every state of the range is steam.
+        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_min, tc_max, slopes, out);
+    }
+    if (p <= psat_at(tc_line_max)) {
+        double ts = nan, dpdt = nan;
+        const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
+        if (status != HYDRIX_STATUS_SUCCESS) {
+            return status;
+        }
+        // h' and h'' as the saturated table at p has them.
+        if (h < liquid_h(p, ts).h) {
+            return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, ts, slopes, out);
+        }
+        if (h <= steam_h(p, ts).h) {
+            return two_phase(p, h, ts, dpdt, slopes, out);
+        }
+        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, ts, tc_max, slopes, out);
+    }
+    // Above psat(350 degC): liquid up to 350 degC, steam from the boundary
+    // temperature where pc L(theta) = p, and between them the part of the
+    // plane that neither sub-region covers.
+    if (h <= liquid_h(p, tc_line_max).h) {
+        return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, tc_line_max, slopes, out);
+    }
+    const double beta = p / pc;
+    const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
+    // On the boundary itself rounding decides: L cancels to some 20 ulp and
+    // the sub-region 2 enthalpy there rounds to about 1e-12 of h.
+    const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
+    return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_l, tc_max, slopes, out);
 }
 
 } // namespace hydrix

@@ -9,12 +9,18 @@
 
 namespace hydrix {
 
-// Saturated liquid and vapour at tc (degC) or at p (Pa), slopes along the
-// saturation line per K; every field of `out` written. Returns the status.
+// Saturated liquid (sub-region 1) and vapour (sub-region 2) on the saturation
+// line at tc, 0 to 350 degC, or at p, psat(0 degC) to psat(350 degC), with the
+// slopes along the line per K; status 2 outside (NaN included). Every field of
+// `out` written, NaN where not valid. Returns the status.
 std::int32_t saturated_at_temperature(double tc, bool slopes, hydrix_saturated& out) noexcept;
 std::int32_t saturated_at_pressure(double p, bool slopes, hydrix_saturated& out) noexcept;
 
-// The state at p (Pa) and h (J/kg); every field of `out` written.
+// The state at p (Pa) and h (J/kg): phase from h'(p) and h''(p), quality,
+// temperature and density with their slopes in p at constant h and in h at
+// constant p. Status 2 outside the ranges of sub-regions 1 and 2 (NaN
+// included), 3 if the temperature iteration fails to settle. Every field of
+// `out` written, NaN where not valid.
 std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) noexcept;
 
 } // namespace hydrix

@@ -1,6 +1,6 @@
 // The ranges of validity of the formulations, as data shared by every front
 // end: a query takes a formulation and a state and answers inside, or the
-// bound the state lies beyond.
+// bound the state lies beyond, its value and the reason in words.
 #ifndef HYDRIX_VALIDITY_H
 #define HYDRIX_VALIDITY_H
 
@@ -10,8 +10,25 @@
 
 namespace hydrix {
 
+// One query per range; each fills every field of `out`. Units as in hydrix.h:
+// p in Pa, tc in °C, wtpct in weight percent NaCl.
+
+// The saturation line by temperature (saprh2o, surftenh2o).
+void check_saturation(double tc, hydrix_range_check& out) noexcept;
+// The saturation line by pressure (sateh2o).
+void check_saturation_pressure(double p, hydrix_range_check& out) noexcept;
+// IFC-67 sub-region 1, compressed liquid (the liquid procedures and viscosities).
+void check_liquid(double p, double tc, hydrix_range_check& out) noexcept;
+// IFC-67 sub-region 2, superheated steam (the steam procedures and viscosities).
+void check_steam(double p, double tc, hydrix_range_check& out) noexcept;
+// Haas (1970) brine density: temperature, salinity and liquid water at (p, tc).
+void check_brine(double wtpct, double p, double tc, hydrix_range_check& out) noexcept;
+// Haas (1976) brine vapour pressure: temperature and salinity.
+void check_brine_vapour_pressure(double wtpct, double tc, hydrix_range_check& out) noexcept;
+
 // Fills `out` for the formulation `range` (HYDRIX_RANGE_*) at the state;
-// returns 0, or HYDRIX_STATUS_INVALID_ARGUMENT for an unknown range.
+// inputs the range does not use are ignored. Returns 0, or
+// HYDRIX_STATUS_INVALID_ARGUMENT for an unknown range (out then says so).
 std::int32_t check_range(std::int32_t range, double p, double tc, double wtpct,
                          hydrix_range_check& out) noexcept;
 
