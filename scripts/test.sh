@@ -35,6 +35,7 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || missing+=(libclang-rt-14-dev)
 [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
 command -v gfortran >/dev/null || missing+=(gfortran)
 command -v pkg-config >/dev/null || missing+=(pkg-config)
+command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 command -v valgrind >/dev/null || missing+=(valgrind)
 dpkg -s python3-matplotlib >/dev/null 2>&1 || missing+=(python3-matplotlib)
 if [ ${#missing[@]} -gt 0 ]; then
@@ -82,6 +83,15 @@ quiet cmake --build "$build/native" -j "$jobs"
 quiet cmake -S "$root" -B "$build/static" -DHYDRIX_WERROR=ON -DBUILD_SHARED_LIBS=OFF
 quiet cmake --build "$build/static" -j "$jobs" --target hydrix hydrix_cli hydrix_fortran
 (cd "$build/static" && quiet ctest --output-on-failure -R '^install_consumer$')
+
+# --- packages: the Debian package (installed, used and removed again when
+# root and no hydrix package is installed) and the source tarball ----------
+quiet cmake -S "$root" -B "$build/deb" -DHYDRIX_WERROR=ON -DHYDRIX_BUILD_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr
+quiet cmake --build "$build/deb" -j "$jobs"
+(cd "$build/deb" && quiet cpack -G DEB && quiet cpack --config CPackSourceConfig.cmake)
+quiet bash tests/consumer/deb_test.sh "$build/deb"
+quiet bash tests/consumer/source_test.sh "$build/deb" "$root"
 
 cd "$build/native"
 ctest -j "$jobs" --output-on-failure

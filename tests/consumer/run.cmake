@@ -61,12 +61,17 @@ set(build_type "")
 if(CONFIG)
     set(build_type -DCMAKE_BUILD_TYPE=${CONFIG})
 endif()
+# An installed tree is found through the system's own search paths.
+set(search "")
+if(NOT PREFIX)
+    set(search -DCMAKE_PREFIX_PATH=${prefix})
+endif()
 set(fortran "")
 if(FC)
     set(fortran -DWITH_FORTRAN=ON -DCMAKE_Fortran_COMPILER=${FC})
 endif()
 step("configure the consumer" COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build
-     -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${CC}
+     -G ${GENERATOR} ${search} -DCMAKE_C_COMPILER=${CC}
      -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_C_FLAGS=${flags} -DCMAKE_CXX_FLAGS=${flags}
      -DCMAKE_EXE_LINKER_FLAGS=${flags} ${build_type} ${fortran})
 step("build the consumer" COMMAND ${CMAKE_COMMAND} --build ${WORK}/build)
@@ -81,7 +86,9 @@ endif()
 
 find_program(PKG_CONFIG pkg-config)
 if(PKG_CONFIG)
-    set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+    if(NOT PREFIX)
+        set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+    endif()
     step("pkg-config --modversion" COMMAND ${PKG_CONFIG} --modversion hydrix EXPECT "^${VERSION}\n$")
     step("pkg-config --cflags --libs" COMMAND ${PKG_CONFIG} --cflags --libs hydrix)
     separate_arguments(pc_flags UNIX_COMMAND "${output}")
