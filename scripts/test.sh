@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-jobs=$(nproc)
+jobs=${HYDRIX_JOBS:-$(nproc)}
 build=${HYDRIX_BUILD_ROOT:-$root/build}
 
 # Runs a build step quietly; shows its output only when it fails.
