@@ -126,6 +126,8 @@ class TableReporter : public benchmark::BenchmarkReporter {
                 name += " (50 kPa to 22 MPa)";
             } else if (c.exported == "sateh2o") {
                 name += " (1 atm)";
+            } else if (!c.variant.empty()) {
+                name += " " + c.variant; // the procedure of hydrix_procedure_array
             }
             const std::string flag = c.flag < 0 ? "-" : std::to_string(c.flag);
             if (!row.error.empty() || row.units.empty()) {

@@ -163,6 +163,9 @@ struct Case {
     double budget = 0.0;
     std::int32_t (*run)(int cycles) = nullptr;
     std::size_t states = states_per_set;
+    // Counted by the instruction-count check. Not a case that calls one export
+    // from inside another: callgrind's collection toggles off in the inner one.
+    bool counted = true;
 
     // "dylqh2o/deriv:1", "sateh2o/sweep": the name in both tools' output and
     // in the committed count table.
@@ -183,12 +186,29 @@ inline std::vector<Case>& cases() {
     return all;
 }
 
-// The exports in the order of the budget table.
+// The exports in the order of the budget table, then the whole-state and
+// array calls.
 inline int export_rank(const std::string& name) {
-    static const char* const order[] = {
-        "saprh2o",   "sateh2o",  "surftenh2o", "dylqh2o",           "enlqh2o",
-        "complqh2o", "vdilqh2o", "vkilqh2o",   "dyvph2o",           "envph2o",
-        "compvph2o", "vdivph2o", "vkivph2o",   "saprbrinehaas1976", "dylqbrinehaas1970"};
+    static const char* const order[] = {"saprh2o",
+                                        "sateh2o",
+                                        "surftenh2o",
+                                        "dylqh2o",
+                                        "enlqh2o",
+                                        "complqh2o",
+                                        "vdilqh2o",
+                                        "vkilqh2o",
+                                        "dyvph2o",
+                                        "envph2o",
+                                        "compvph2o",
+                                        "vdivph2o",
+                                        "vkivph2o",
+                                        "saprbrinehaas1976",
+                                        "dylqbrinehaas1970",
+                                        "hydrix_liquid_state",
+                                        "hydrix_liquid_state_array",
+                                        "dylqh2o+enlqh2o+vdilqh2o",
+                                        "hydrix_steam_state",
+                                        "hydrix_steam_state_array"};
     for (int i = 0; i < static_cast<int>(sizeof order / sizeof order[0]); ++i) {
         if (name == order[i]) {
             return i;

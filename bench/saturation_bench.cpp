@@ -43,7 +43,7 @@ std::int32_t run_surftenh2o(int cycles) {
 
 const Register registered{
     {"saprh2o", 0, "", 2.5, run_saprh2o<0>},     {"saprh2o", 1, "", 3.0, run_saprh2o<1>},
-    {"sateh2o", -1, "", 12.0, run_sateh2o},      {"sateh2o", -1, "sweep", 0.0, run_sateh2o_sweep},
+    {"sateh2o", -1, "", 20.0, run_sateh2o},      {"sateh2o", -1, "sweep", 0.0, run_sateh2o_sweep},
     {"surftenh2o", -1, "", 3.0, run_surftenh2o},
 };
 

@@ -200,6 +200,43 @@ inline Value dylqbrinehaas1970(double wtpct, double p, double tc) noexcept {
 
 // ---- Whole states and arrays ----
 
+// Every property of one phase at (p, tc) from one evaluation, with the values
+// of the procedures bit for bit: the fields of hydrix_properties (rho, h, mu
+// with their slopes ddp per Pa and ddt per K, nu, kappa), each NaN where it
+// holds no valid result, and the status.
+struct PhaseProperties : hydrix_properties {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// Compressed liquid, IFC-67 sub-region 1: status 2 where a liquid procedure
+// refuses the state.
+inline PhaseProperties liquid_state(double p, double tc, bool slopes = true) noexcept {
+    PhaseProperties r;
+    r.status = ::hydrix_liquid_state(p, tc, slopes ? 1 : 0, &r);
+    return r;
+}
+// Superheated steam, IFC-67 sub-region 2: status 2 where an output is not
+// finite.
+inline PhaseProperties steam_state(double p, double tc, bool slopes = true) noexcept {
+    PhaseProperties r;
+    r.status = ::hydrix_steam_state(p, tc, slopes ? 1 : 0, &r);
+    return r;
+}
+
+// n states in one call: out[i] as liquid_state / steam_state gives it, one
+// status per element in status[i] (status may be null); returns the number
+// of elements whose status is not 0.
+inline size_t liquid_state_array(size_t n, const double* p, const double* tc,
+                                 hydrix_properties* out, std::int32_t* status = nullptr,
+                                 bool slopes = true) noexcept {
+    return ::hydrix_liquid_state_array(n, p, tc, slopes ? 1 : 0, out, status);
+}
+inline size_t steam_state_array(size_t n, const double* p, const double* tc, hydrix_properties* out,
+                                std::int32_t* status = nullptr, bool slopes = true) noexcept {
+    return ::hydrix_steam_state_array(n, p, tc, slopes ? 1 : 0, out, status);
+}
+
 // ---- Steam tables: saturated phases and the (p, h) state ----
 
 // Saturated liquid and vapour on the saturation line: the fields of

@@ -12,7 +12,7 @@ build=${HYDRIX_BUILD_ROOT:-$root/build}/bench
 log=$(mktemp)
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
              -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DHYDRIX_BUILD_TESTS=OFF &&
-       cmake --build "$build" --target hydrix_bench -j "$(nproc)"; } >"$log" 2>&1; then
+       cmake --build "$build" --target hydrix_bench -j "${HYDRIX_JOBS:-$(nproc)}"; } >"$log" 2>&1; then
     cat "$log"
     rm -f "$log"
     exit 1

@@ -36,7 +36,7 @@ if [ -z "$driver" ]; then
     build=${HYDRIX_BUILD_ROOT:-$root/build}/icount
     log=$(mktemp)
     if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHYDRIX_BUILD_TESTS=OFF &&
-           cmake --build "$build" --target hydrix_icount -j "$(nproc)"; } >"$log" 2>&1; then
+           cmake --build "$build" --target hydrix_icount -j "${HYDRIX_JOBS:-$(nproc)}"; } >"$log" 2>&1; then
         cat "$log"
         rm -f "$log"
         exit 1
@@ -50,7 +50,9 @@ trap 'rm -rf "$work"' EXIT
 
 # Collection is on only inside the exports; the driver dumps once per case.
 exports=(saprh2o sateh2o surftenh2o dylqh2o complqh2o enlqh2o vdilqh2o vkilqh2o
-         dyvph2o compvph2o envph2o vdivph2o vkivph2o saprbrinehaas1976 dylqbrinehaas1970)
+         dyvph2o compvph2o envph2o vdivph2o vkivph2o saprbrinehaas1976 dylqbrinehaas1970
+         hydrix_liquid_state hydrix_steam_state hydrix_liquid_state_array hydrix_steam_state_array
+         hydrix_procedure_array)
 toggles=()
 for name in "${exports[@]}"; do
     toggles+=(--toggle-collect="$name")

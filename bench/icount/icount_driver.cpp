@@ -30,6 +30,9 @@ int main() {
         }
     }
     for (const Case& c : all) {
+        if (!c.counted) {
+            continue;
+        }
         const std::string id = c.id();
         CALLGRIND_ZERO_STATS;
         c.run(icount_cycles);

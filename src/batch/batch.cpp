@@ -1,13 +1,20 @@
-// Array entry points: a loop over the scalar whole-state routines.
+// Array entry points: the AVX2 blocks where the processor has them, else a
+// loop over the scalar whole-state routines.
 #include "batch/batch.h"
 
+#include "saturation/saturation.h"
 #include "state/state.h"
+
+#include <limits>
 
 namespace hydrix {
 namespace {
 
-template <class State>
-std::size_t each(State state, std::size_t n, const double* p, const double* tc, bool slopes,
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+using ScalarState = std::int32_t (*)(double, double, bool, hydrix_properties&) noexcept;
+
+std::size_t each(ScalarState state, std::size_t n, const double* p, const double* tc, bool slopes,
                  hydrix_properties* out, std::int32_t* status) noexcept {
     std::size_t refused = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -22,14 +29,90 @@ std::size_t each(State state, std::size_t n, const double* p, const double* tc, 
 
 } // namespace
 
+#if HYDRIX_BATCH_AVX2
+// The processor's own answer (CPUID, and whether the system saves the 256-bit
+// registers), read where the C runtime keeps it; nothing is cached here.
+bool avx2_available() noexcept {
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
+std::size_t liquid_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
+                                      hydrix_properties* out, std::int32_t* status) noexcept {
+    return each(liquid_state, n, p, tc, slopes, out, status);
+}
+
+std::size_t steam_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
+                                     hydrix_properties* out, std::int32_t* status) noexcept {
+    return each(steam_state, n, p, tc, slopes, out, status);
+}
+
+void saturation_pressure_array_scalar(std::size_t n, const double* tc, bool deriv, double* psat,
+                                      double* dpsatdt) noexcept {
+    double unused = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        saturation_pressure(psat[i], deriv ? dpsatdt[i] : unused, deriv, tc[i]);
+    }
+}
+
+std::size_t saturation_temperature_array_scalar(std::size_t n, const double* p,
+                                                const double* tguess, double* tsat, double* dtsatdp,
+                                                std::int32_t* status) noexcept {
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = nan, slope = nan;
+        std::int32_t s = 0;
+        saturation_temperature(t, slope, p[i], tguess[i], s);
+        tsat[i] = s == 0 ? t : nan;
+        dtsatdp[i] = s == 0 ? slope : nan;
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
+}
+
 std::size_t liquid_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                                hydrix_properties* out, std::int32_t* status) noexcept {
-    return each(liquid_state, n, p, tc, slopes, out, status);
+#if HYDRIX_BATCH_AVX2
+    if (avx2_available()) {
+        return liquid_state_array_avx2(n, p, tc, slopes, out, status);
+    }
+#endif
+    return liquid_state_array_scalar(n, p, tc, slopes, out, status);
 }
 
 std::size_t steam_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                               hydrix_properties* out, std::int32_t* status) noexcept {
-    return each(steam_state, n, p, tc, slopes, out, status);
+#if HYDRIX_BATCH_AVX2
+    if (avx2_available()) {
+        return steam_state_array_avx2(n, p, tc, slopes, out, status);
+    }
+#endif
+    return steam_state_array_scalar(n, p, tc, slopes, out, status);
+}
+
+void saturation_pressure_array(std::size_t n, const double* tc, bool deriv, double* psat,
+                               double* dpsatdt) noexcept {
+#if HYDRIX_BATCH_AVX2
+    if (avx2_available()) {
+        saturation_pressure_array_avx2(n, tc, deriv, psat, dpsatdt);
+        return;
+    }
+#endif
+    saturation_pressure_array_scalar(n, tc, deriv, psat, dpsatdt);
+}
+
+std::size_t saturation_temperature_array(std::size_t n, const double* p, const double* tguess,
+                                         double* tsat, double* dtsatdp,
+                                         std::int32_t* status) noexcept {
+#if HYDRIX_BATCH_AVX2
+    if (avx2_available()) {
+        return saturation_temperature_array_avx2(n, p, tguess, tsat, dtsatdp, status);
+    }
+#endif
+    return saturation_temperature_array_scalar(n, p, tguess, tsat, dtsatdp, status);
 }
 
 } // namespace hydrix

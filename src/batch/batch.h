@@ -10,12 +10,51 @@
 
 namespace hydrix {
 
-// Each element as liquid_state / steam_state would give it; status may be
-// null. Returns the number of elements whose status is not 0.
+// Each element as liquid_state / steam_state would give it, bit for bit;
+// status may be null. Returns the number of elements whose status is not 0.
+// Four states at a time with AVX2 where the processor has it, else one by one.
 std::size_t liquid_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                                hydrix_properties* out, std::int32_t* status) noexcept;
 std::size_t steam_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                               hydrix_properties* out, std::int32_t* status) noexcept;
+
+// The saturation line over n elements, each element as saturation_pressure
+// and saturation_temperature give it, bit for bit, and NaN where they give
+// nothing: dpsatdt only when `deriv` (and then written), tsat and dtsatdp
+// NaN where the status is not 0. status may be null; the temperature
+// returns the number of elements whose status is not 0.
+void saturation_pressure_array(std::size_t n, const double* tc, bool deriv, double* psat,
+                               double* dpsatdt) noexcept;
+std::size_t saturation_temperature_array(std::size_t n, const double* p, const double* tguess,
+                                         double* tsat, double* dtsatdp,
+                                         std::int32_t* status) noexcept;
+
+// The two ways of computing them, each on its own (the tests hold both
+// against the scalar calls): one state after another...
+std::size_t liquid_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
+                                      hydrix_properties* out, std::int32_t* status) noexcept;
+std::size_t steam_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
+                                     hydrix_properties* out, std::int32_t* status) noexcept;
+void saturation_pressure_array_scalar(std::size_t n, const double* tc, bool deriv, double* psat,
+                                      double* dpsatdt) noexcept;
+std::size_t saturation_temperature_array_scalar(std::size_t n, const double* p,
+                                                const double* tguess, double* tsat, double* dtsatdp,
+                                                std::int32_t* status) noexcept;
+
+// ...and, in the x86-64 Linux builds, four at a time with AVX2; call these
+// only where avx2_available() says so.
+#if HYDRIX_BATCH_AVX2
+bool avx2_available() noexcept;
+std::size_t liquid_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
+                                    hydrix_properties* out, std::int32_t* status) noexcept;
+std::size_t steam_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
+                                   hydrix_properties* out, std::int32_t* status) noexcept;
+void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv, double* psat,
+                                    double* dpsatdt) noexcept;
+std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, const double* tguess,
+                                              double* tsat, double* dtsatdp,
+                                              std::int32_t* status) noexcept;
+#endif
 
 } // namespace hydrix
 

@@ -1,10 +1,12 @@
 // hydrix_procedure_array: any of the fifteen procedures over arrays. Each
 // element is one call of the procedure itself, on locals preset to NaN, so an
 // element gets exactly the procedure's value and status, and NaN where the
-// procedure writes nothing.
+// procedure writes nothing. The saturation line goes to the array routines of
+// src/batch, which give every element the same bits four at a time.
 #include "hydrix.h"
 #include "hydrix_ext.h"
 
+#include "batch/batch.h"
 #include "boundary/fp_guard.h"
 
 #include <limits>
@@ -51,7 +53,8 @@ Shape shape_of(int32_t procedure) {
 }
 
 // One call of the procedure on x (inputs) and y (outputs); returns its status.
-int32_t call(int32_t procedure, int32_t deriv, const double* x, double* y) {
+[[gnu::always_inline]] inline int32_t call(int32_t procedure, int32_t deriv, const double* x,
+                                           double* y) {
     int32_t ierr = 0;
     switch (procedure) {
     case HYDRIX_SAPRH2O:
@@ -106,6 +109,35 @@ int32_t call(int32_t procedure, int32_t deriv, const double* x, double* y) {
     return ierr;
 }
 
+// The element loop of one procedure, the procedure fixed at compile time so
+// that no element pays for the choice.
+template <int32_t Procedure>
+size_t each(size_t n, int32_t deriv, const double* const* inputs, double* const* outputs,
+            int32_t* status) {
+    const Shape shape = shape_of(Procedure);
+    size_t refused = 0;
+    for (size_t i = 0; i < n; ++i) {
+        double x[3];
+        double y[3] = {nan, nan, nan};
+        for (int k = 0; k < shape.inputs; ++k) {
+            x[k] = inputs[k][i];
+        }
+        const int32_t s = call(Procedure, deriv, x, y);
+        // A refused state leaves values the procedure may have half-formed
+        // behind: NaN in every output then.
+        for (int k = 0; k < shape.outputs; ++k) {
+            if (outputs[k] != nullptr) {
+                outputs[k][i] = s == 0 ? y[k] : nan;
+            }
+        }
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
+}
+
 } // namespace
 
 extern "C" {
@@ -131,27 +163,51 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
         return n;
     }
     hydrix::FloatingPointGuard guard;
-    size_t refused = 0;
-    for (size_t i = 0; i < n; ++i) {
-        double x[3];
-        double y[3] = {nan, nan, nan};
-        for (int k = 0; k < shape.inputs; ++k) {
-            x[k] = inputs[k][i];
-        }
-        const int32_t s = call(procedure, deriv, x, y);
-        // A refused state leaves values the procedure may have half-formed
-        // behind: NaN in every output then.
-        for (int k = 0; k < shape.outputs; ++k) {
-            if (outputs[k] != nullptr) {
-                outputs[k][i] = s == 0 ? y[k] : nan;
+    if (procedure == HYDRIX_SAPRH2O) {
+        double* dpsatdt = outputs[1];
+        hydrix::saturation_pressure_array(n, inputs[0], slopes, outputs[0], dpsatdt);
+        for (size_t i = 0; i < n; ++i) {
+            if (!slopes && dpsatdt != nullptr) {
+                dpsatdt[i] = nan; // not asked for: not written by the procedure
+            }
+            if (status != nullptr) {
+                status[i] = 0;
             }
         }
-        refused += s != 0 ? 1u : 0u;
-        if (status != nullptr) {
-            status[i] = s;
-        }
+        return 0;
     }
-    return refused;
+    if (procedure == HYDRIX_SATEH2O) {
+        return hydrix::saturation_temperature_array(n, inputs[0], inputs[1], outputs[0], outputs[1],
+                                                    status);
+    }
+    switch (procedure) {
+    case HYDRIX_SURFTENH2O:
+        return each<HYDRIX_SURFTENH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_DYLQH2O:
+        return each<HYDRIX_DYLQH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_COMPLQH2O:
+        return each<HYDRIX_COMPLQH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_ENLQH2O:
+        return each<HYDRIX_ENLQH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_VDILQH2O:
+        return each<HYDRIX_VDILQH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_VKILQH2O:
+        return each<HYDRIX_VKILQH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_DYVPH2O:
+        return each<HYDRIX_DYVPH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_COMPVPH2O:
+        return each<HYDRIX_COMPVPH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_ENVPH2O:
+        return each<HYDRIX_ENVPH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_VDIVPH2O:
+        return each<HYDRIX_VDIVPH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_VKIVPH2O:
+        return each<HYDRIX_VKIVPH2O>(n, deriv, inputs, outputs, status);
+    case HYDRIX_SAPRBRINEHAAS1976:
+        return each<HYDRIX_SAPRBRINEHAAS1976>(n, deriv, inputs, outputs, status);
+    default: // HYDRIX_DYLQBRINEHAAS1970: the selector was checked with the arrays
+        return each<HYDRIX_DYLQBRINEHAAS1970>(n, deriv, inputs, outputs, status);
+    }
 }
 
 } // extern "C"

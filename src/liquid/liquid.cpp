@@ -1,242 +1,74 @@
-// Compressed liquid water after the 1967 IFC Formulation for Industrial Use
-// (IFC-67), sub-region 1: the reduced specific volume chi(theta, beta) and the
-// reduced enthalpy eps(theta, beta), with theta = T/647.3 K and
-// beta = p/22120000 Pa; and the liquid viscosity, an exponential law in
-// temperature with a linear pressure correction measured from the saturation
-// pressure.
+// The liquid procedures: each forms one sub-region 1 evaluation (region1.h)
+// and reads its value and slopes from it; a refused state sets ierr = 2 and
+// writes nothing else.
 #include "liquid/liquid.h"
 
-#include "numeric/ten_to.h"
-#include "saturation/saturation.h"
+#include "liquid/region1.h"
 
 #include <cmath>
 #include <limits>
 
 namespace hydrix {
+
+using region1::Region1;
+using region1::Slopes;
+
 namespace {
 
-constexpr double T0 = 273.15;     // K at 0 °C
-constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
-constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
-constexpr double vc = 0.00317;    // IFC-67 reducing specific volume, m³/kg
-constexpr double hc = 70120.4;    // enthalpy unit pc vc, J/kg
+// One instantiation per derivative request, each with its own region, as
+// the call that wants no slopes pays for none.
+template <bool Deriv>
+[[gnu::always_inline]] inline void density_of(double& rho, double& drhodp, double& drhodt, double p,
+                                              double tc, std::int32_t& ierr) noexcept {
+    Region1<double> s;
+    Slopes<double> d{};
+    if (!region1::form(s, p, tc, true) || !region1::density<Deriv, Deriv>(s, d)) {
+        ierr = 2;
+        return;
+    }
+    rho = d.value;
+    if (Deriv) {
+        drhodp = d.ddp;
+        drhodt = d.ddt;
+    }
+}
 
-// IFC-67 sub-region 1 coefficients a1..a12.
-constexpr double a1 = 0.8438375405;
-constexpr double a2 = 0.0005362162162;
-constexpr double a3 = 1.72;
-constexpr double a4 = 0.07342278489;
-constexpr double a5 = 0.0497585887;
-constexpr double a6 = 0.65371543;
-constexpr double a7 = 1.15e-06;
-constexpr double a8 = 1.5108e-05;
-constexpr double a9 = 0.14188;
-constexpr double a10 = 7.002753165;
-constexpr double a11 = 0.0002995284926;
-constexpr double a12 = 0.204;
-
-// IFC-67 sub-region 1 coefficients A0..A22; A2 has a zero factor in the
-// enthalpy and none in the volume, so it does not appear.
-constexpr double A0 = 6824.687741;
-constexpr double A1 = -542.2063673;
-constexpr double A3 = 39412.86787;
-constexpr double A4 = -67332.77739;
-constexpr double A5 = 99023.81028;
-constexpr double A6 = -109391.1774;
-constexpr double A7 = 85908.41667;
-constexpr double A8 = -45111.68742;
-constexpr double A9 = 14181.38926;
-constexpr double A10 = -2017.271113;
-constexpr double A11 = 7.982692717;
-constexpr double A12 = -0.02616571843;
-constexpr double A13 = 0.00152241179;
-constexpr double A14 = 0.02284279054;
-constexpr double A15 = 242.1647003;
-constexpr double A16 = 1.269716088e-10;
-constexpr double A17 = 2.074838328e-07;
-constexpr double A18 = 2.17402035e-08;
-constexpr double A19 = 1.105710498e-09;
-constexpr double A20 = 12.93441934;
-constexpr double A21 = 1.308119072e-05;
-constexpr double A22 = 6.047626338e-14;
-
-// Temperature polynomial of the reduced enthalpy,
-// A0 theta - sum over v = 1..10 of (v - 2) Av theta^(v-1), ascending powers
-// for Horner's rule, and its theta-derivative.
-constexpr double eps_poly[10] = {A1,        A0,        -A3,       -2.0 * A4, -3.0 * A5,
-                                 -4.0 * A6, -5.0 * A7, -6.0 * A8, -7.0 * A9, -8.0 * A10};
-constexpr double deps_poly[9] = {eps_poly[1],       2.0 * eps_poly[2], 3.0 * eps_poly[3],
-                                 4.0 * eps_poly[4], 5.0 * eps_poly[5], 6.0 * eps_poly[6],
-                                 7.0 * eps_poly[7], 8.0 * eps_poly[8], 9.0 * eps_poly[9]};
-
-constexpr double z_exp = 5.0 / 17.0; // Z enters both equations as Z^(-5/17)
-
-// Liquid viscosity mu = mu_a 10^(mu_b/(tc + mu_c)) (1 + mu_d (p - psat)(tc - mu_e)).
-constexpr double mu_a = 2.414e-05;  // Pa s
-constexpr double mu_b = 247.8;      // K
-constexpr double mu_c = 133.15;     // °C: tc + mu_c = T - 140 K
-constexpr double mu_d = 1.0467e-11; // 1/(Pa K)
-constexpr double mu_e = 31.85;      // °C: tc - mu_e = T - 305 K
-constexpr double ln10 = 2.302585092994046;
+template <bool Deriv>
+[[gnu::always_inline]] inline void enthalpy_of(double& h, double& dhdp, double& dhdt, double p,
+                                               double tc, std::int32_t& ierr) noexcept {
+    Region1<double> s;
+    Slopes<double> e{};
+    if (!region1::form(s, p, tc, false) || !region1::enthalpy<Deriv>(s, e)) {
+        ierr = 2;
+        return;
+    }
+    h = e.value;
+    if (Deriv) {
+        dhdp = e.ddp;
+        dhdt = e.ddt;
+    }
+}
 
 } // namespace
 
-// Reduced variables and the auxiliary functions Y, S, Z of one sub-region 1
-// evaluation, shared by the volume and the enthalpy equations.
-struct Region1 {
-    double t, b;                  // theta, beta
-    double it, t2, it2, it4, it6; // 1/theta and the powers that Y needs
-    double Y, S, rS, Z;           // Y, the radicand S, sqrt(S), Z = Y + sqrt(S)
-    // Integer powers of theta, 1/theta, beta and a6 - theta, and the
-    // reciprocal denominators, formed once by multiplication.
-    double t10, t11, t17, t18, t19, it20;
-    double b2, b3, u2, u8, u9;
-    double d7, d8, d10; // 1/(a7 + theta^19), 1/(a8 + theta^11), 1/(a10 + beta)
-};
-
-// The two validity tests of sub-region 1: the radicand S of Z = Y + sqrt(S)
-// must be non-negative (positive when `zero_radicand_ok` is false: the
-// enthalpy refuses S = 0, the volume accepts it; a NaN fails either way), and
-// Z must not be negative. A Z that comes out NaN from infinite intermediates
-// (theta = 0, say) is refused too, and so are infinite inputs, which pass
-// both tests only to give NaN. Returns false for a refused state.
-[[gnu::always_inline]] inline bool form_region1(Region1& s, double p, double tc,
-                                                bool zero_radicand_ok) noexcept {
-    if (!std::isfinite(p) || !std::isfinite(tc)) {
-        return false;
-    }
-    s.t = (tc + T0) / Tc;
-    s.b = p / pc;
-    s.it = 1.0 / s.t;
-    s.t2 = s.t * s.t;
-    s.it2 = s.it * s.it;
-    s.it4 = s.it2 * s.it2;
-    s.it6 = s.it4 * s.it2;
-    s.Y = 1.0 - a1 * s.t2 - a2 * s.it6;
-    s.S = a3 * s.Y * s.Y - 2.0 * a4 * s.t + 2.0 * a5 * s.b;
-    if (!(zero_radicand_ok ? s.S >= 0.0 : s.S > 0.0)) {
-        return false;
-    }
-    s.rS = std::sqrt(s.S);
-    s.Z = s.Y + s.rS;
-    if (!(s.Z >= 0.0)) {
-        return false;
-    }
-    const double t = s.t;
-    const double t4 = s.t2 * s.t2;
-    const double t8 = t4 * t4;
-    s.t10 = t8 * s.t2;
-    s.t11 = s.t10 * t;
-    const double t16 = t8 * t8;
-    s.t17 = t16 * t;
-    s.t18 = s.t17 * t;
-    s.t19 = s.t18 * t;
-    s.it20 = (s.it4 * s.it6) * (s.it4 * s.it6);
-    s.b2 = s.b * s.b;
-    s.b3 = s.b2 * s.b;
-    const double u = a6 - t;
-    s.u2 = u * u;
-    s.u8 = (s.u2 * s.u2) * (s.u2 * s.u2);
-    s.u9 = s.u8 * u;
-    s.d7 = 1.0 / (a7 + s.t19);
-    s.d8 = 1.0 / (a8 + s.t11);
-    s.d10 = 1.0 / (a10 + s.b);
-    return true;
-}
-
-// The density with the slopes a caller needs: Dp the pressure slope, Dt the
-// temperature slope. Instantiated once per use, so no call pays for a slope
-// it does not want.
-template <bool Dp, bool Dt>
-[[gnu::always_inline]] inline void density_impl(double& rho, double& drhodp, double& drhodt,
-                                                double p, double tc, std::int32_t& ierr) noexcept {
-    Region1 s;
-    if (!form_region1(s, p, tc, true)) {
-        ierr = 2;
-        return;
-    }
-    const double t = s.t, b = s.b, it = s.it, t2 = s.t2, it6 = s.it6;
-    const double Y = s.Y, rS = s.rS, Z = s.Z;
-
-    const double t10 = s.t10, t17 = s.t17, t18 = s.t18, t19 = s.t19, it20 = s.it20;
-    const double b2 = s.b2, b3 = s.b3, u2 = s.u2, u8 = s.u8, u9 = s.u9;
-    const double d7 = s.d7, d8 = s.d8, d10 = s.d10;
-    const double d10_2 = d10 * d10;
-    const double d10_4 = d10_2 * d10_2;
-
-    const double W = A11 * a5 / std::pow(Z, z_exp);
-    // Pressure polynomial of the term over a8 + theta^11.
-    const double Pb = A17 + 2.0 * A18 * b + 3.0 * A19 * b2;
-    const double G20 = a11 - 3.0 * d10_4;
-    const double chi = W + A12 + A13 * t + A14 * t2 + A15 * u8 * u2 + A16 * d7 - Pb * d8 -
-                       A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 +
-                       4.0 * A22 * b3 * it20;
-    const double r = 1.0 / (chi * vc);
-    // Finite inputs far outside any physical range can still overflow the
-    // terms of chi: no density to report, the state is refused.
-    if (!(std::isfinite(r) && r != 0.0)) {
-        ierr = 2;
-        return;
-    }
-    if (!Dp && !Dt) {
-        rho = r;
-        return;
-    }
-
-    const double iZ = 1.0 / Z;
-    const double irS = 1.0 / rS;
-    const double k = -r * r * vc; // rho = 1/(vc chi): d rho = -rho^2 vc d chi
-    double dp = 0.0;
-    double dt = 0.0;
-    if (Dp) {
-        const double dchidb = -z_exp * a5 * W * iZ * irS - (2.0 * A18 + 6.0 * A19 * b) * d8 -
-                              12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 +
-                              6.0 * A21 * (a12 - t) * b + 12.0 * A22 * b2 * it20;
-        dp = k * dchidb * (1.0 / pc); // d beta = dp/pc
-    }
-    if (Dt) {
-        const double it7 = it6 * it;
-        const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
-        const double Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
-        const double dchidt = -z_exp * W * Zp * iZ + A13 + 2.0 * A14 * t - 10.0 * A15 * u9 -
-                              19.0 * A16 * t18 * d7 * d7 + 11.0 * t10 * Pb * d8 * d8 -
-                              A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) - 3.0 * A21 * b2 -
-                              80.0 * A22 * b3 * it20 * it;
-        dt = k * dchidt * (1.0 / Tc); // d theta = dT/Tc
-    }
-    // A slope that cannot be evaluated (S = 0 exactly, or an overflow) is no
-    // slope: refuse the state rather than report it as a success.
-    if (!std::isfinite(dp) || !std::isfinite(dt)) {
-        ierr = 2;
-        return;
-    }
-    rho = r;
-    if (Dp) {
-        drhodp = dp;
-    }
-    if (Dt) {
-        drhodt = dt;
-    }
-}
-
 void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
                     std::int32_t& ierr) noexcept {
-    if (deriv)
-        density_impl<true, true>(rho, drhodp, drhodt, p, tc, ierr);
-    else
-        density_impl<false, false>(rho, drhodp, drhodt, p, tc, ierr);
+    if (deriv) {
+        density_of<true>(rho, drhodp, drhodt, p, tc, ierr);
+    } else {
+        density_of<false>(rho, drhodp, drhodt, p, tc, ierr);
+    }
 }
 
 void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept {
-    double rho = 0.0, drhodp = 0.0, unused = 0.0;
-    std::int32_t status = 0;
-    density_impl<true, false>(rho, drhodp, unused, p, tc, status);
-    if (status != 0) {
-        ierr = status;
+    Region1<double> s;
+    Slopes<double> d{};
+    if (!region1::form(s, p, tc, true) || !region1::density<true, false>(s, d)) {
+        ierr = 2;
         kappa = std::numeric_limits<double>::quiet_NaN(); // no value to mistake for one
         return;
     }
-    const double k = (1.0 / rho) * drhodp;
+    const double k = (1.0 / d.value) * d.ddp;
     kappa = std::isfinite(k) ? k : std::numeric_limits<double>::quiet_NaN();
     if (!std::isfinite(k)) {
         ierr = 2;
@@ -247,103 +79,25 @@ void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ie
 // strict here: S = 0 is refused by the enthalpy and accepted by the density.
 void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,
                      std::int32_t& ierr) noexcept {
-    Region1 s;
-    if (!form_region1(s, p, tc, false)) {
-        ierr = 2;
-        return;
+    if (deriv) {
+        enthalpy_of<true>(h, dhdp, dhdt, p, tc, ierr);
+    } else {
+        enthalpy_of<false>(h, dhdp, dhdt, p, tc, ierr);
     }
-    const double t = s.t, b = s.b, it = s.it, t2 = s.t2, it4 = s.it4, it6 = s.it6;
-    const double Y = s.Y, rS = s.rS, Z = s.Z;
-
-    const double it7 = it6 * it;
-    const double Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
-    const double t10 = s.t10, t11 = s.t11, t17 = s.t17, t18 = s.t18, t19 = s.t19, it20 = s.it20;
-    const double b2 = s.b2, b3 = s.b3, u8 = s.u8, u9 = s.u9;
-    const double d7 = s.d7, d8 = s.d8, d10 = s.d10;
-    const double b4 = b2 * b2;
-    const double d10_3 = d10 * d10 * d10;
-
-    double poly = eps_poly[9];
-    for (int i = 8; i >= 0; --i) {
-        poly = poly * t + eps_poly[i];
-    }
-    const double V = A11 / std::pow(Z, z_exp);
-    const double a3m1 = a3 - 1.0;
-    const double YYp = Y * Yp;
-    const double BZ = Z * ((17.0 / 29.0) * Z - (17.0 / 12.0) * Y + (5.0 / 12.0) * t * Yp) + a4 * t -
-                      a3m1 * t * YYp;
-    // Coefficient of beta: also the first term of d eps/d beta.
-    const double Gb =
-        A12 - A14 * t2 + A15 * (9.0 * t + a6) * u9 + A16 * (20.0 * t19 + a7) * d7 * d7;
-    const double Q8 = (12.0 * t11 + a8) * d8 * d8;
-    const double Pb = A17 * b + A18 * b2 + A19 * b3;
-    const double H20 = A20 * t18 * (17.0 * a9 + 19.0 * t2);
-    const double K20 = d10_3 + a11 * b;
-    const double eps =
-        poly + V * BZ + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
-    if (!std::isfinite(eps)) {
-        ierr = 2; // overflow far outside any physical range: no enthalpy to report
-        return;
-    }
-    if (!deriv) {
-        h = hc * eps;
-        return;
-    }
-
-    const double iZ = 1.0 / Z;
-    const double irS = 1.0 / rS;
-    const double it8 = it4 * it4;
-    const double Ypp = -2.0 * a1 - 42.0 * a2 * it8; // Y''
-    const double Zp = Yp + (a3 * YYp - a4) * irS;   // Z'
-    double dpoly = deps_poly[8];
-    for (int i = 7; i >= 0; --i) {
-        dpoly = dpoly * t + deps_poly[i];
-    }
-    const double depsdb = Gb + a5 * V * (1.0 + z_exp * t * ((Z + a3m1 * Y) * Yp - a4) * iZ * irS) -
-                          (A17 + 2.0 * A18 * b + 3.0 * A19 * b2) * Q8 +
-                          H20 * (a11 - 3.0 * d10_3 * d10) + 3.0 * A21 * a12 * b2 +
-                          84.0 * A22 * b3 * it20;
-    const double depsdt = dpoly +
-                          t * V *
-                              ((5.0 / 12.0) * (Z * Ypp + Zp * Yp) - a3m1 * (Yp * Yp + Y * Ypp) -
-                               z_exp * Zp * iZ * ((5.0 / 12.0) * Z * Yp - a3m1 * YYp + a4)) +
-                          b * (-2.0 * A14 * t - 90.0 * A15 * t * u8 +
-                               38.0 * A16 * t18 * (9.0 * a7 - 10.0 * t19) * d7 * d7 * d7) -
-                          t10 * (110.0 * a8 - 132.0 * t11) * d8 * d8 * d8 * Pb +
-                          A20 * (306.0 * a9 * t17 + 380.0 * t19) * K20 -
-                          420.0 * A22 * b4 * it20 * it;
-    // h = hc eps, d beta = dp/pc, d theta = dT/Tc.
-    const double dp = (hc / pc) * depsdb;
-    const double dt = (hc / Tc) * depsdt;
-    if (!std::isfinite(dp) || !std::isfinite(dt)) {
-        ierr = 2; // a slope that cannot be evaluated: refuse the state
-        return;
-    }
-    h = hc * eps;
-    dhdp = dp;
-    dhdt = dt;
 }
 
-// The saturation pressure (and, on request, its slope) sets the origin of the
-// pressure correction, so dmudt carries the term in dpsat/dT.
 void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, double p,
                       double tc) noexcept {
-    double psat = 0.0;
-    double dpsatdt = 0.0;
-    saturation_pressure(psat, dpsatdt, deriv, tc);
-    const double r = 1.0 / (tc + mu_c);
-    const double x = mu_b * r;
-    const double mu0 = mu_a * ten_to(x); // within one ulp of pow(10, x)
-    const double dtc = tc - mu_e;
-    const double dp = p - psat;
-    const double m = mu0 * (1.0 + dp * mu_d * dtc);
-    mu = m;
-    if (!deriv) {
-        return;
+    Slopes<double> m{};
+    if (deriv) {
+        region1::viscosity<true>(p, tc, m);
+        mu = m.value;
+        dmudp = m.ddp;
+        dmudt = m.ddt;
+    } else {
+        region1::viscosity<false>(p, tc, m);
+        mu = m.value;
     }
-    dmudp = mu0 * mu_d * dtc;
-    // d(10^x)/dT = 10^x ln10 dx/dT with dx/dT = -x/(tc + mu_c).
-    dmudt = mu0 * mu_d * (dp - dtc * dpsatdt) - ln10 * x * m * r;
 }
 
 } // namespace hydrix

@@ -1,12 +1,9 @@
-// Whole states from the single-property routines. Each property comes from
-// the routine that the corresponding procedure uses, so the values agree with
-// the procedures bit for bit.
+// Whole states: one sub-region evaluation per call (whole_state.h), the
+// values those of the procedures bit for bit.
 #include "state/state.h"
 
-#include "liquid/liquid.h"
-#include "steam/steam.h"
+#include "state/whole_state.h"
 
-#include <cmath>
 #include <limits>
 
 namespace hydrix {
@@ -14,59 +11,40 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-void clear(hydrix_properties& out) noexcept {
-    out = hydrix_properties{nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan};
+// The result of one state: the properties where the state is accepted (NaN
+// for the slopes not asked for), NaN in every field where it is refused.
+template <bool Slopes>
+std::int32_t report(bool ok, const whole_state::Properties<double>& s,
+                    hydrix_properties& out) noexcept {
+    if (!ok) {
+        out = hydrix_properties{nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan};
+        return 2;
+    }
+    if (Slopes) {
+        out = hydrix_properties{s.rho, s.drho_dp, s.drho_dt, s.h,  s.dh_dp, s.dh_dt,
+                                s.mu,  s.dmu_dp,  s.dmu_dt,  s.nu, s.kappa};
+    } else {
+        out = hydrix_properties{s.rho, nan, nan, s.h, nan, nan, s.mu, nan, nan, s.nu, s.kappa};
+    }
+    return 0;
 }
 
 } // namespace
 
 std::int32_t liquid_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
-    hydrix_properties s;
-    clear(s);
-    std::int32_t status = 0;
-    liquid_density(s.rho, s.drho_dp, s.drho_dt, slopes, p, tc, status);
-    liquid_enthalpy(s.h, s.dh_dp, s.dh_dt, slopes, p, tc, status);
-    liquid_compressibility(s.kappa, p, tc, status);
-    liquid_viscosity(s.mu, s.dmu_dp, s.dmu_dt, slopes, p, tc);
-    if (status != 0) {
-        clear(out);
-        return 2;
+    whole_state::Properties<double> s;
+    if (slopes) {
+        return report<true>(whole_state::liquid<true>(p, tc, s), s, out);
     }
-    // The kinematic viscosity as vkilqh2o forms it: mu without slopes over rho.
-    double mu = 0.0, unused_p = 0.0, unused_t = 0.0;
-    liquid_viscosity(mu, unused_p, unused_t, false, p, tc);
-    s.nu = mu / s.rho;
-    if (!std::isfinite(s.nu)) {
-        clear(out);
-        return 2;
-    }
-    out = s;
-    return 0;
+    return report<false>(whole_state::liquid<false>(p, tc, s), s, out);
 }
 
 std::int32_t steam_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
-    hydrix_properties s;
-    clear(s);
-    steam_density(s.rho, s.drho_dp, s.drho_dt, slopes, p, tc);
-    steam_enthalpy(s.h, s.dh_dp, s.dh_dt, slopes, p, tc);
-    steam_compressibility(s.kappa, p, tc);
-    steam_viscosity(s.mu, s.dmu_dp, s.dmu_dt, slopes, p, tc);
-    double mu = 0.0, unused_p = 0.0, unused_t = 0.0;
-    steam_viscosity_core(mu, unused_p, unused_t, false, tc, s.rho, 0.0, 0.0);
-    s.nu = mu / s.rho;
-    bool finite = std::isfinite(s.rho) && std::isfinite(s.h) && std::isfinite(s.mu) &&
-                  std::isfinite(s.nu) && std::isfinite(s.kappa);
+    whole_state::Properties<double> s;
     if (slopes) {
-        finite = finite && std::isfinite(s.drho_dp) && std::isfinite(s.drho_dt) &&
-                 std::isfinite(s.dh_dp) && std::isfinite(s.dh_dt) && std::isfinite(s.dmu_dp) &&
-                 std::isfinite(s.dmu_dt);
+        return report<true>(whole_state::steam<true>(p, tc, s), s, out);
     }
-    if (!finite) {
-        clear(out);
-        return 2;
-    }
-    out = s;
-    return 0;
+    return report<false>(whole_state::steam<false>(p, tc, s), s, out);
 }
 
 } // namespace hydrix

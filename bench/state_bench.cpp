@@ -1,0 +1,141 @@
+// Whole states and arrays of them: hydrix_liquid_state and hydrix_steam_state
+// with and without slopes on the liquid and steam state sets, the same sets
+// in one array call each (figures per state), and for comparison the three
+// procedures a simulator cell calls at one liquid state.
+#include "harness.h"
+#include "hydrix_ext.h"
+
+namespace hydrix::bench {
+namespace {
+
+template <int Slopes> std::int32_t run_liquid_state(int cycles) {
+    hydrix_properties out;
+    std::int32_t status = 0;
+    sweep(liquid_states(), cycles,
+          [&](const State& s) { status |= hydrix_liquid_state(s.p, s.tc, Slopes, &out); });
+    keep(out);
+    return status;
+}
+
+template <int Slopes> std::int32_t run_steam_state(int cycles) {
+    hydrix_properties out;
+    std::int32_t status = 0;
+    sweep(steam_states(), cycles,
+          [&](const State& s) { status |= hydrix_steam_state(s.p, s.tc, Slopes, &out); });
+    keep(out);
+    return status;
+}
+
+// The pressures and temperatures of a state set as the two input arrays of
+// an array call.
+struct Columns {
+    double p[states_per_set];
+    double tc[states_per_set];
+    explicit Columns(const StateSet& set) {
+        for (std::size_t i = 0; i < states_per_set; ++i) {
+            p[i] = set[i].p;
+            tc[i] = set[i].tc;
+        }
+    }
+};
+
+using ArrayCall = size_t (*)(size_t, const double*, const double*, int32_t, hydrix_properties*,
+                             int32_t*);
+
+template <int Slopes> std::int32_t run_array(ArrayCall call, const Columns& in, int cycles) {
+    static hydrix_properties out[states_per_set];
+    static std::int32_t status[states_per_set];
+    std::size_t refused = 0;
+    for (int c = 0; c < cycles; ++c) {
+        refused += call(states_per_set, in.p, in.tc, Slopes, out, status);
+        keep(out);
+    }
+    return refused != 0 ? 2 : 0;
+}
+
+template <int Slopes> std::int32_t run_liquid_array(int cycles) {
+    static const Columns in(liquid_states());
+    return run_array<Slopes>(hydrix_liquid_state_array, in, cycles);
+}
+
+template <int Slopes> std::int32_t run_steam_array(int cycles) {
+    static const Columns in(steam_states());
+    return run_array<Slopes>(hydrix_steam_state_array, in, cycles);
+}
+
+// hydrix_procedure_array over a whole state set in one call: the saturation
+// line and the brine density, figures per element.
+template <int Procedure, int Inputs, int Outputs>
+std::int32_t run_procedure(const StateSet& set, int deriv, int cycles) {
+    static double in[3][states_per_set];
+    static double out[3][states_per_set];
+    static std::int32_t status[states_per_set];
+    for (std::size_t i = 0; i < states_per_set; ++i) {
+        const State& s = set[i];
+        // Inputs in the procedure's order: (tc), (p, tguess), (wtpct, p, tc).
+        const double row[3][3] = {{s.tc, 0, 0}, {s.p, 0.0, 0}, {s.wtpct, s.p, s.tc}};
+        for (int k = 0; k < Inputs; ++k) {
+            in[k][i] = row[Inputs - 1][k];
+        }
+    }
+    const double* inputs[3] = {in[0], in[1], in[2]};
+    double* outputs[3] = {out[0], out[1], out[2]};
+    std::size_t refused = 0;
+    for (int c = 0; c < cycles; ++c) {
+        refused +=
+            hydrix_procedure_array(Procedure, states_per_set, deriv, inputs, outputs, status);
+        keep(out);
+    }
+    static_assert(Outputs <= 3, "three output arrays");
+    return refused != 0 ? 2 : 0;
+}
+
+template <int Deriv> std::int32_t run_saprh2o_array(int cycles) {
+    return run_procedure<HYDRIX_SAPRH2O, 1, 2>(saturation_temperatures(), Deriv, cycles);
+}
+std::int32_t run_sateh2o_array(int cycles) {
+    return run_procedure<HYDRIX_SATEH2O, 2, 2>(one_atmosphere(), 0, cycles);
+}
+std::int32_t run_sateh2o_array_sweep(int cycles) {
+    return run_procedure<HYDRIX_SATEH2O, 2, 2>(saturation_pressures(), 0, cycles);
+}
+std::int32_t run_brine_array(int cycles) {
+    return run_procedure<HYDRIX_DYLQBRINEHAAS1970, 3, 1>(brine_states(), 0, cycles);
+}
+
+// Density, enthalpy and viscosity at one liquid state by three procedure calls.
+std::int32_t run_liquid_cell(int cycles) {
+    double rho = 0.0, h = 0.0, mu = 0.0, unused = 0.0;
+    std::int32_t ierr = 0;
+    sweep(liquid_states(), cycles, [&](const State& s) {
+        dylqh2o(&rho, &unused, &unused, 0, &s.p, &s.tc, &ierr);
+        enlqh2o(&h, &unused, &unused, 0, &s.p, &s.tc, &ierr);
+        vdilqh2o(&mu, &unused, &unused, 0, &s.p, &s.tc);
+    });
+    keep(rho);
+    keep(h);
+    keep(mu);
+    return ierr;
+}
+
+// The array budgets are a third of the scalar whole state's.
+const Register registered{
+    {"hydrix_liquid_state", 0, "", 11.0, run_liquid_state<0>},
+    {"hydrix_liquid_state", 1, "", 16.0, run_liquid_state<1>},
+    {"hydrix_steam_state", 0, "", 9.0, run_steam_state<0>},
+    {"hydrix_steam_state", 1, "", 14.0, run_steam_state<1>},
+    {"hydrix_liquid_state_array", 0, "", 11.0 / 3.0, run_liquid_array<0>},
+    {"hydrix_liquid_state_array", 1, "", 16.0 / 3.0, run_liquid_array<1>},
+    {"hydrix_steam_state_array", 0, "", 9.0 / 3.0, run_steam_array<0>},
+    {"hydrix_steam_state_array", 1, "", 14.0 / 3.0, run_steam_array<1>},
+    {"dylqh2o+enlqh2o+vdilqh2o", -1, "", 0.0, run_liquid_cell},
+    {"hydrix_procedure_array", 0, "saprh2o", 0.0, run_saprh2o_array<0>},
+    {"hydrix_procedure_array", 1, "saprh2o", 0.0, run_saprh2o_array<1>},
+    {"hydrix_procedure_array", -1, "sateh2o-1atm", 0.0, run_sateh2o_array},
+    {"hydrix_procedure_array", -1, "sateh2o-sweep", 0.0, run_sateh2o_array_sweep},
+    {"hydrix_procedure_array", -1, "dylqbrinehaas1970", 0.0, run_brine_array, states_per_set,
+     false},
+};
+
+} // namespace
+} // namespace hydrix::bench

@@ -1,0 +1,188 @@
+// The array calls four states at a time with AVX2 (this file alone is
+// compiled for it; batch.cpp calls it only on a processor that has it). Each
+// block of four runs the whole-state formulas of state/whole_state.h on the
+// vector lane type, so every element gets the bits of the scalar whole-state
+// call; the last n mod 4 elements take the scalar call itself.
+#include "batch/batch.h"
+
+#include "batch/lanes_avx2.h"
+#include "saturation/saturation.h"
+#include "saturation/saturation_line.h"
+#include "state/state.h"
+#include "state/whole_state.h"
+
+#include <limits>
+
+namespace hydrix {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// A block of four into four results: every field of an accepted lane (NaN
+// for the slopes not asked for), NaN in every field of a refused one. The
+// fields are blended as vectors, then each element is written whole.
+template <bool Slopes>
+std::size_t report(m4 ok, const whole_state::Properties<d4>& s, hydrix_properties* out,
+                   std::int32_t* status) noexcept {
+    using L = Lanes<d4>;
+    const d4 none = L::splat(nan);
+    const d4 f[11] = {s.rho,
+                      Slopes ? s.drho_dp : none,
+                      Slopes ? s.drho_dt : none,
+                      s.h,
+                      Slopes ? s.dh_dp : none,
+                      Slopes ? s.dh_dt : none,
+                      s.mu,
+                      Slopes ? s.dmu_dp : none,
+                      Slopes ? s.dmu_dt : none,
+                      s.nu,
+                      s.kappa};
+    double t[11][4];
+#pragma GCC unroll 11
+    for (int j = 0; j < 11; ++j) {
+        _mm256_storeu_pd(t[j], L::select(ok, f[j], none));
+    }
+    std::size_t refused = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        out[k] = hydrix_properties{t[0][k], t[1][k], t[2][k], t[3][k], t[4][k], t[5][k],
+                                   t[6][k], t[7][k], t[8][k], t[9][k], t[10][k]};
+        const std::int32_t st = ok[k] != 0 ? 0 : 2;
+        refused += st != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[k] = st;
+        }
+    }
+    return refused;
+}
+
+using ScalarState = std::int32_t (*)(double, double, bool, hydrix_properties&) noexcept;
+
+template <bool Slopes, class Block>
+std::size_t blocks(Block block, ScalarState single, std::size_t n, const double* p,
+                   const double* tc, hydrix_properties* out, std::int32_t* status) noexcept {
+    std::size_t refused = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        whole_state::Properties<d4> s{};
+        const m4 ok = block(d4(_mm256_loadu_pd(p + i)), d4(_mm256_loadu_pd(tc + i)), s);
+        refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
+    }
+    for (; i < n; ++i) {
+        const std::int32_t st = single(p[i], tc[i], Slopes, out[i]);
+        refused += st != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = st;
+        }
+    }
+    return refused;
+}
+
+} // namespace
+
+std::size_t liquid_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
+                                    hydrix_properties* out, std::int32_t* status) noexcept {
+    if (slopes) {
+        return blocks<true>(whole_state::liquid<true, d4>, liquid_state, n, p, tc, out, status);
+    }
+    return blocks<false>(whole_state::liquid<false, d4>, liquid_state, n, p, tc, out, status);
+}
+
+std::size_t steam_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
+                                   hydrix_properties* out, std::int32_t* status) noexcept {
+    if (slopes) {
+        return blocks<true>(whole_state::steam<true, d4>, steam_state, n, p, tc, out, status);
+    }
+    return blocks<false>(whole_state::steam<false, d4>, steam_state, n, p, tc, out, status);
+}
+
+void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv, double* psat,
+                                    double* dpsatdt) noexcept {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const d4 t = _mm256_loadu_pd(tc + i);
+        d4 ps, dps;
+        if (deriv) {
+            saturation_line::pressure<true>(ps, dps, t);
+            _mm256_storeu_pd(dpsatdt + i, dps);
+        } else {
+            saturation_line::pressure<false>(ps, dps, t);
+        }
+        _mm256_storeu_pd(psat + i, ps);
+    }
+    double unused = 0.0;
+    for (; i < n; ++i) {
+        saturation_pressure(psat[i], deriv ? dpsatdt[i] : unused, deriv, tc[i]);
+    }
+}
+
+// Newton's method on psat(t) = p in four lanes at once, each lane taking the
+// steps of saturation_temperature: the range test, the start value, the
+// iterate window, the stopping test on the residual of the evaluated
+// temperature and the cap of 21 evaluations. A lane that has stopped keeps
+// its iterate and slope and is evaluated at 100 °C, where nothing can raise a
+// floating-point exception, until every lane has stopped.
+std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, const double* tguess,
+                                              double* tsat, double* dtsatdp,
+                                              std::int32_t* status) noexcept {
+    using L = Lanes<d4>;
+    using namespace saturation_line;
+    const d4 nan4 = L::splat(nan);
+    std::size_t refused = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const d4 P = _mm256_loadu_pd(p + i);
+        const d4 guess = _mm256_loadu_pd(tguess + i);
+        const m4 in_range = (P >= pmin) & (P <= pmax);
+        const d4 estimate =
+            est_num / (est_const - L::log(L::select(in_range, P, L::splat(1.0e5)))) - T0;
+        d4 t = L::select(guess < tguess_min, estimate, guess);
+        m4 failed3 = in_range & 0; // lanes that end with status 3
+        m4 active = in_range;
+        d4 dps = L::splat(0.0);
+        for (int evaluations = 0; !L::none(active);) {
+            const m4 inside = (t > iterate_min) & (t < iterate_max);
+            failed3 |= active & L::not_(inside);
+            active &= inside;
+            if (L::none(active)) {
+                break;
+            }
+            const d4 te = L::select(active, t, L::splat(100.0));
+            d4 ps, slope;
+            pressure<true>(ps, slope, te);
+            ++evaluations;
+            const d4 next = te + (P - ps) / slope;
+            const d4 err = L::fabs((P - ps) / P);
+            t = L::select(active, next, t);
+            dps = L::select(active, slope, dps);
+            const m4 blown = L::not_(L::both(L::finite(err), L::finite(next)));
+            const m4 capped = evaluations >= max_evaluations ? active : active & 0;
+            failed3 |= active & (blown | capped);
+            active &= L::not_(failed3) & (err > tol);
+        }
+        const m4 ok = in_range & L::not_(failed3);
+        _mm256_storeu_pd(tsat + i, L::select(ok, t, nan4));
+        _mm256_storeu_pd(dtsatdp + i, L::select(ok, 1.0 / dps, nan4));
+        for (int k = 0; k < 4; ++k) {
+            const std::int32_t st = in_range[k] == 0 ? 2 : failed3[k] != 0 ? 3 : 0;
+            refused += st != 0 ? 1u : 0u;
+            if (status != nullptr) {
+                status[i + k] = st;
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        double t = nan, slope = nan;
+        std::int32_t s = 0;
+        saturation_temperature(t, slope, p[i], tguess[i], s);
+        tsat[i] = s == 0 ? t : nan;
+        dtsatdp[i] = s == 0 ? slope : nan;
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
+}
+
+} // namespace hydrix

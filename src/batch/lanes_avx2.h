@@ -1,0 +1,74 @@
+// Four states at a time in the 256-bit registers of AVX2: the lane type of
+// numeric/lanes.h for the array calls. Included only by the file compiled
+// for AVX2 (batch_avx2.cpp).
+//
+// The four arithmetic operators and the square root round each lane exactly
+// as the scalar operations do, so the formulas give each lane the bits of the
+// scalar evaluation. The exponential and the real power are the scalar
+// library functions, called once per lane (a vector version would round some
+// results differently, and in sub-region 2 an exponential one ulp off moves
+// X^54 by some fifty ulps). They are out of line in a file compiled without
+// AVX2 (lanes_scalar.cpp), so no function shared with the scalar library is
+// ever compiled for AVX2.
+#ifndef HYDRIX_BATCH_LANES_AVX2_H
+#define HYDRIX_BATCH_LANES_AVX2_H
+
+#include "batch/lanes_scalar.h"
+#include "numeric/lanes.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace hydrix {
+
+typedef double d4 __attribute__((vector_size(32)));
+typedef std::int64_t m4 __attribute__((vector_size(32)));
+
+template <> struct Lanes<d4> {
+    using Mask = m4;
+    static constexpr bool scalar = false;
+    // The evaluation ends early only when every lane is refused.
+    static bool none(m4 m) noexcept {
+        const __m256i v = reinterpret_cast<__m256i>(m);
+        return _mm256_testz_si256(v, v) != 0;
+    }
+    static m4 both(m4 a, m4 b) noexcept { return a & b; }
+    // Exponent field not all ones: neither an infinity nor a NaN.
+    static m4 finite(d4 x) noexcept {
+        constexpr std::int64_t exponent = 0x7ff0000000000000;
+        const m4 bits = reinterpret_cast<m4>(x) & exponent;
+        return bits != exponent;
+    }
+    static d4 splat(double x) noexcept { return d4{x, x, x, x}; }
+    static d4 select(m4 m, d4 a, d4 b) noexcept {
+        return _mm256_blendv_pd(b, a, reinterpret_cast<__m256d>(m));
+    }
+    static d4 sqrt(d4 x) noexcept { return _mm256_sqrt_pd(x); }
+    static d4 exp(d4 x) noexcept { return per_lane(x, exp_lanes); }
+    static d4 ten_to(d4 x) noexcept { return per_lane(x, ten_to_lanes); }
+    static d4 log(d4 x) noexcept { return per_lane(x, log_lanes); }
+    static d4 fabs(d4 x) noexcept { return reinterpret_cast<d4>(reinterpret_cast<m4>(x) & ~sign); }
+    static m4 not_(m4 m) noexcept { return ~m; }
+    static d4 pow(d4 x, double e) noexcept {
+        double a[4], r[4];
+        store(x, a);
+        pow_lanes(a, e, r);
+        return load(r);
+    }
+
+  private:
+    static constexpr std::int64_t sign = -0x7fffffffffffffff - 1; // the sign bit
+    static void store(d4 x, double (&a)[4]) noexcept { _mm256_storeu_pd(a, x); }
+    static d4 load(const double (&a)[4]) noexcept { return _mm256_loadu_pd(a); }
+    static d4 per_lane(d4 x, void (*f)(const double (&)[4], double (&)[4]) noexcept) noexcept {
+        double a[4], r[4];
+        store(x, a);
+        f(a, r);
+        return load(r);
+    }
+};
+
+} // namespace hydrix
+
+#endif

@@ -1,0 +1,43 @@
+// The number type of one evaluation. The formulas of the saturation line and
+// of sub-regions 1 and 2 are written once, over a type V that is either one
+// double (the procedures and the whole-state calls) or a short vector of
+// doubles (the array calls, one state per lane). Lanes<V> gives them what the
+// four arithmetic operators do not: the masks of the validity tests, the
+// square root and the transcendental calls. The same source, the same
+// operations in the same order: a lane's result has the bits of the scalar
+// one.
+#ifndef HYDRIX_NUMERIC_LANES_H
+#define HYDRIX_NUMERIC_LANES_H
+
+#include "numeric/ten_to.h"
+
+#include <cmath>
+
+namespace hydrix {
+
+template <class V> struct Lanes;
+
+// A value and its slopes per Pa at constant temperature and per K at
+// constant pressure.
+template <class V> struct Slopes { V value, ddp, ddt; };
+
+// One state. A failed test ends the evaluation at once (`none`), so a refused
+// state never reaches the operations that would raise a floating-point
+// exception on it.
+template <> struct Lanes<double> {
+    using Mask = bool;
+    static constexpr bool scalar = true;
+    static bool none(bool m) noexcept { return !m; }
+    static bool both(bool a, bool b) noexcept { return a && b; }
+    static bool finite(double x) noexcept { return std::isfinite(x); }
+    static double splat(double x) noexcept { return x; }
+    static double select(bool m, double a, double b) noexcept { return m ? a : b; }
+    static double sqrt(double x) noexcept { return std::sqrt(x); }
+    static double exp(double x) noexcept { return std::exp(x); }
+    static double pow(double x, double y) noexcept { return std::pow(x, y); }
+    static double ten_to(double x) noexcept { return hydrix::ten_to(x); }
+};
+
+} // namespace hydrix
+
+#endif

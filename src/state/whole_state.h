@@ -1,0 +1,112 @@
+// Whole liquid and steam states from one sub-region evaluation, over the
+// number type of numeric/lanes.h: the scalar whole-state calls use it on one
+// state, the array calls on one state per lane. Each property is read from
+// the same region the procedures form, with the same operations, so every
+// value has the bits the corresponding procedure gives.
+#ifndef HYDRIX_STATE_WHOLE_STATE_H
+#define HYDRIX_STATE_WHOLE_STATE_H
+
+#include "liquid/region1.h"
+#include "numeric/lanes.h"
+#include "steam/region2.h"
+
+namespace hydrix {
+namespace whole_state {
+
+// Every property of one phase; the slopes only when asked for.
+template <class V> struct Properties {
+    V rho, drho_dp, drho_dt;
+    V h, dh_dp, dh_dt;
+    V mu, dmu_dp, dmu_dt;
+    V nu;
+    V kappa;
+};
+
+// Every output that the call reports finite: the mask of a state that can be
+// reported as a success.
+template <bool Slopes, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask all_finite(const Properties<V>& o) noexcept {
+    using L = Lanes<V>;
+    typename L::Mask ok = L::both(L::both(L::finite(o.rho), L::finite(o.h)),
+                                  L::both(L::finite(o.mu), L::finite(o.nu)));
+    ok = L::both(ok, L::finite(o.kappa));
+    if (Slopes) {
+        ok = L::both(ok, L::both(L::finite(o.drho_dp), L::finite(o.drho_dt)));
+        ok = L::both(ok, L::both(L::finite(o.dh_dp), L::finite(o.dh_dt)));
+        ok = L::both(ok, L::both(L::finite(o.dmu_dp), L::finite(o.dmu_dt)));
+    }
+    return ok;
+}
+
+// Compressed liquid, IFC-67 sub-region 1. The mask is false where any liquid
+// procedure refuses the state: the radicand test as strict as the enthalpy's
+// (S = 0 refused; the compressibility's pressure slope divides by sqrt(S)
+// too), the sign test of Z, and every output finite. Where it is false the
+// fields hold no result.
+template <bool Slopes, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask liquid(V p, V tc, Properties<V>& o) noexcept {
+    using L = Lanes<V>;
+    // The viscosity needs only p and tc: begun first, its two exponentials
+    // overlap the chain of the sub-region 1 evaluation.
+    region1::Slopes<V> d{}, e{}, m{};
+    region1::viscosity<Slopes>(p, tc, m);
+    region1::Region1<V> s;
+    if constexpr (!L::scalar) {
+        s = region1::Region1<V>{}; // a block goes on while any lane is accepted
+    }
+    typename L::Mask ok = region1::form(s, p, tc, false);
+    if (L::none(ok)) {
+        return ok;
+    }
+    // The pressure slope is formed in any case: the compressibility needs it.
+    ok = L::both(ok, region1::density<true, Slopes>(s, d));
+    ok = L::both(ok, region1::enthalpy<Slopes>(s, e));
+    if (L::none(ok)) {
+        return ok;
+    }
+    o.rho = d.value;
+    o.h = e.value;
+    o.mu = m.value;
+    o.nu = m.value / d.value;          // vkilqh2o: mu over rho
+    o.kappa = (1.0 / d.value) * d.ddp; // complqh2o: (1/rho) drho/dp
+    if (Slopes) {
+        o.drho_dp = d.ddp;
+        o.drho_dt = d.ddt;
+        o.dh_dp = e.ddp;
+        o.dh_dt = e.ddt;
+        o.dmu_dp = m.ddp;
+        o.dmu_dt = m.ddt;
+    }
+    return L::both(ok, all_finite<Slopes>(o));
+}
+
+// Superheated steam, IFC-67 sub-region 2: every state is evaluated; the mask
+// is false where an output is not finite.
+template <bool Slopes, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask steam(V p, V tc, Properties<V>& o) noexcept {
+    region2::Region2<V> s;
+    region2::form<true, Slopes>(s, p, tc);
+    region2::Slopes<V> d{}, e{}, m{};
+    region2::density<true, Slopes>(s, d);
+    region2::enthalpy<Slopes>(s, e);
+    region2::viscosity<Slopes>(tc, d, m);
+    o.rho = d.value;
+    o.h = e.value;
+    o.mu = m.value;
+    o.nu = m.value / d.value;          // vkivph2o: mu over rho
+    o.kappa = (1.0 / d.value) * d.ddp; // compvph2o: (1/rho) drho/dp
+    if (Slopes) {
+        o.drho_dp = d.ddp;
+        o.drho_dt = d.ddt;
+        o.dh_dp = e.ddp;
+        o.dh_dt = e.ddt;
+        o.dmu_dp = m.ddp;
+        o.dmu_dt = m.ddt;
+    }
+    return all_finite<Slopes>(o);
+}
+
+} // namespace whole_state
+} // namespace hydrix
+
+#endif

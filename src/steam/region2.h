@@ -1,0 +1,461 @@
+// Superheated steam after the 1967 IFC Formulation for Industrial Use
+// (IFC-67), sub-region 2: reduced volume chi(beta, theta) and reduced enthalpy
+// eps(beta, theta), with their partial derivatives; and the steam viscosity
+// correlation in the temperature (°C) and the density.
+//
+// Both equations are sums over the same terms B(mu,nu) X^z(mu,nu), with
+// X = exp(b (1 - theta)). Since dX/dtheta = -b X, a term's theta-derivative
+// only multiplies it by -b z; so every value and slope is written from the
+// moment sums N (weights 1), N1 (weights z) and N2 (weights z^2) of each group
+// mu, and likewise D, Q1, Q2 for the denominators of the groups 6 to 8.
+//
+// One evaluation forms X, the powers and the sums once (Region2); the volume,
+// the enthalpy and their slopes are read from it. Written over the number
+// type of numeric/lanes.h, so the procedures, the whole-state call and the
+// array calls run the same operations.
+#ifndef HYDRIX_STEAM_REGION2_H
+#define HYDRIX_STEAM_REGION2_H
+
+#include "numeric/lanes.h"
+#include "numeric/poly.h"
+
+namespace hydrix {
+namespace region2 {
+
+using hydrix::Slopes;
+
+constexpr double T0 = 273.15;     // K at 0 °C
+constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
+constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
+constexpr double vc = 0.00317;    // IFC-67 reducing specific volume, m³/kg
+constexpr double pcvc = 70120.4;  // enthalpy scale pc vc, J/kg
+constexpr double inv_Tc = 1.0 / Tc;
+constexpr double inv_pc = 1.0 / pc;
+
+// IFC-67 sub-region 2 constants.
+constexpr double b = 0.7633333333; // rate constant of X
+constexpr double I1 = 4.260321148; // ideal-gas term
+constexpr double L0 = 15.74373327; // function L (boundary beta_L(theta))
+constexpr double L1 = -34.17061978;
+constexpr double L2 = 19.31380707;
+constexpr double ddL = 2.0 * L2; // beta_L'' = d^2 beta_L/d theta^2
+
+// IFC-67 sub-region 2, terms B(mu,nu) X^z(mu,nu) of the groups mu = 1 to 8.
+struct BTerm {
+    int mu;
+    int nu;
+    double B;
+    int z;
+};
+constexpr BTerm Bz[] = {
+    {1, 1, 0.06670375918, 13},  {1, 2, 1.388983801, 3},     //
+    {2, 1, 0.08390104328, 18},  {2, 2, 0.02614670893, 2},   //
+    {2, 3, -0.03373439453, 1},                              //
+    {3, 1, 0.4520918904, 18},   {3, 2, 0.1069036614, 10},   //
+    {4, 1, -0.5975336707, 25},  {4, 2, -0.08847535804, 14}, //
+    {5, 1, 0.5958051609, 32},   {5, 2, -0.5159303373, 28},  //
+    {5, 3, 0.2075021122, 24},                               //
+    {6, 1, 0.1190610271, 12},   {6, 2, -0.09867174132, 11}, //
+    {7, 1, 0.1683998803, 24},   {7, 2, -0.05809438001, 18}, //
+    {8, 1, 0.006552390126, 24}, {8, 2, 0.0005710218649, 14},
+};
+
+// IFC-67 sub-region 2, denominator terms b(mu,lambda) X^x(mu,lambda) of the
+// groups mu = 6 to 8.
+struct bTerm {
+    int mu;
+    int lambda;
+    double b;
+    int x;
+};
+constexpr bTerm bx[] = {
+    {6, 1, 0.4006073948, 14},
+    {7, 1, 0.08636081627, 19},
+    {8, 1, -0.8532322921, 54},
+    {8, 2, 0.3460208861, 27},
+};
+
+// IFC-67 sub-region 2, B9(nu) of the last term, nu = 0 to 6 (multiplies X^nu).
+constexpr double B9[] = {193.6587558, -1388.522425, 4126.607219, -6508.211677,
+                         5745.984054, -2693.088365, 523.5718623};
+constexpr int n_Bz = static_cast<int>(sizeof Bz / sizeof Bz[0]);
+constexpr int n_bx = static_cast<int>(sizeof bx / sizeof bx[0]);
+constexpr int n_B9 = static_cast<int>(sizeof B9 / sizeof B9[0]);
+
+// IFC-67 sub-region 2 reduced enthalpy, temperature-only part.
+constexpr double B0 = 16.83599274;
+constexpr double B01 = 28.56067796;
+constexpr double B03 = 0.4330662834;
+constexpr double B04 = -0.6547711697;
+constexpr double B05 = 0.08565182058;
+
+// The powers of X that form_region2 builds; every exponent in the tables must
+// be one of them.
+constexpr int max_power = 54;
+constexpr bool power_formed(int k) {
+    return (k >= 0 && k <= 6) || (k >= 10 && k <= 14) || k == 18 || k == 19 || k == 24 || k == 25 ||
+           k == 27 || k == 28 || k == 32 || k == 54;
+}
+constexpr bool table_powers_formed() {
+    for (const BTerm& t : Bz) {
+        if (!power_formed(t.z) || t.mu < 1 || t.mu > 8) {
+            return false;
+        }
+    }
+    for (const bTerm& t : bx) {
+        if (!power_formed(t.x) || t.mu < 6 || t.mu > 8) {
+            return false;
+        }
+    }
+    return n_B9 - 1 <= 6;
+}
+static_assert(table_powers_formed(), "a table exponent has no power of X formed for it");
+
+// The quantities of one sub-region 2 evaluation that chi, eps and their slopes
+// share. Arrays are indexed by the group number mu of the formulation.
+template <class V> struct Region2 {
+    V theta;     // reduced temperature
+    V beta;      // reduced pressure
+    V ib;        // 1/beta
+    V ibp[8];    // ibp[k] = beta^-k, k = 1..7
+    V L;         // beta_L
+    V dL;        // beta_L' = d beta_L/d theta
+    V iL;        // 1/beta_L
+    V G;         // (beta/beta_L)^10
+    V N[10];     // N(mu), mu = 1..9
+    V N1[10];    // first moments, weights z
+    V D[9];      // D(mu), mu = 6..8
+    V iD[9];     // 1/D(mu)
+    V Q1[9];     // first moments of the denominator terms, weights x
+    V tB[n_Bz];  // the terms B(mu,nu) X^z(mu,nu), for the second moments
+    V tb[n_bx];  // the terms b(mu,lambda) X^x(mu,lambda)
+    V tB9[n_B9]; // the terms B9(nu) X^nu
+};
+
+// Reduced variables, powers of X and beta, and the sums N, D at p (Pa) and
+// tc (°C); with Moments also the first moments N1, Q1 (needed by the
+// temperature slope of chi and by eps), with Terms also the single terms for
+// the second moments. One exponential; all powers by multiplication.
+template <bool Moments, bool Terms, class V>
+[[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
+    using Ln = Lanes<V>;
+    const V theta = (tc + T0) / Tc;
+    const V beta = p / pc;
+    s.theta = theta;
+    s.beta = beta;
+
+    V xp[max_power + 1]; // xp[k] = X^k, only for the k of power_formed
+    const V X = Ln::exp(b * (1.0 - theta));
+    xp[0] = Ln::splat(1.0);
+    xp[1] = X;
+    xp[2] = X * X;
+    xp[3] = xp[2] * X;
+    xp[4] = xp[2] * xp[2];
+    xp[5] = xp[4] * X;
+    xp[6] = xp[3] * xp[3];
+    xp[10] = xp[5] * xp[5];
+    xp[11] = xp[10] * X;
+    xp[12] = xp[6] * xp[6];
+    xp[13] = xp[12] * X;
+    xp[14] = xp[12] * xp[2];
+    xp[18] = xp[12] * xp[6];
+    xp[19] = xp[18] * X;
+    xp[24] = xp[12] * xp[12];
+    xp[25] = xp[24] * X;
+    xp[27] = xp[24] * xp[3];
+    xp[28] = xp[14] * xp[14];
+    xp[32] = xp[28] * xp[4];
+    xp[54] = xp[27] * xp[27];
+
+    const V ib = 1.0 / beta;
+    s.ib = ib;
+    s.ibp[1] = ib;
+    s.ibp[2] = ib * ib;
+    s.ibp[3] = s.ibp[2] * ib;
+    s.ibp[4] = s.ibp[2] * s.ibp[2];
+    s.ibp[5] = s.ibp[4] * ib;
+    s.ibp[6] = s.ibp[3] * s.ibp[3];
+    s.ibp[7] = s.ibp[6] * ib;
+
+    s.L = L0 + theta * (L1 + theta * L2);
+    s.dL = L1 + 2.0 * L2 * theta;
+    s.iL = 1.0 / s.L;
+    const V r = beta * s.iL;
+    const V r2 = r * r;
+    const V r4 = r2 * r2;
+    s.G = r4 * r4 * r2;
+
+#pragma GCC unroll 9
+    for (int mu = 1; mu <= 9; ++mu) {
+        s.N[mu] = Ln::splat(0.0);
+        s.N1[mu] = Ln::splat(0.0);
+    }
+    // The table loops are unrolled, so the coefficients and exponents fold
+    // into constants.
+#pragma GCC unroll 32
+    for (int i = 0; i < n_Bz; ++i) {
+        const V t = Bz[i].B * xp[Bz[i].z];
+        if (Terms)
+            s.tB[i] = t;
+        s.N[Bz[i].mu] += t;
+        if (Moments)
+            s.N1[Bz[i].mu] += static_cast<double>(Bz[i].z) * t;
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < n_B9; ++i) {
+        const V t = B9[i] * xp[i];
+        if (Terms)
+            s.tB9[i] = t;
+        s.N[9] += t;
+        if (Moments)
+            s.N1[9] += static_cast<double>(i) * t;
+    }
+
+    // D(mu) = beta^(2 - mu) + sum of b(mu,lambda) X^x(mu,lambda).
+#pragma GCC unroll 3
+    for (int mu = 6; mu <= 8; ++mu) {
+        s.D[mu] = s.ibp[mu - 2];
+        s.Q1[mu] = Ln::splat(0.0);
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < n_bx; ++i) {
+        const V t = bx[i].b * xp[bx[i].x];
+        if (Terms)
+            s.tb[i] = t;
+        s.D[bx[i].mu] += t;
+        if (Moments)
+            s.Q1[bx[i].mu] += static_cast<double>(bx[i].x) * t;
+    }
+#pragma GCC unroll 3
+    for (int mu = 6; mu <= 8; ++mu) {
+        s.iD[mu] = 1.0 / s.D[mu];
+    }
+}
+
+// Second moments N2 (weights z^2) and Q2 (weights x^2), from the terms kept by
+// form; needed only by the temperature slope of the enthalpy.
+template <class V>
+[[gnu::always_inline]] inline void second_moments(const Region2<V>& s, V (&N2)[10],
+                                                  V (&Q2)[9]) noexcept {
+    using Ln = Lanes<V>;
+#pragma GCC unroll 9
+    for (int mu = 1; mu <= 9; ++mu) {
+        N2[mu] = Ln::splat(0.0);
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < n_Bz; ++i) {
+        N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * s.tB[i];
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < n_B9; ++i) {
+        N2[9] += static_cast<double>(i * i) * s.tB9[i];
+    }
+#pragma GCC unroll 9
+    for (int mu = 6; mu <= 8; ++mu) {
+        Q2[mu] = Ln::splat(0.0);
+    }
+#pragma GCC unroll 32
+    for (int i = 0; i < n_bx; ++i) {
+        Q2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * s.tb[i];
+    }
+}
+
+// The density rho = 1/(vc chi) with the slopes a caller needs: Dp the
+// pressure slope, Dt the temperature slope. The region must carry the first
+// moments when Dt.
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline void density(const Region2<V>& s, Slopes<V>& out) noexcept {
+    const V theta = s.theta;
+    const V beta = s.beta;
+    const V* N = s.N;
+
+    // chi = I1 theta/beta - sum_{mu=1..5} mu beta^(mu-1) N(mu) - sum_{mu=6..8} T(mu)
+    //       + 11 G N(9),   T(mu) = (mu - 2) beta^(1-mu) N(mu)/D(mu)^2.
+    V T[9];
+#pragma GCC unroll 3
+    for (int mu = 6; mu <= 8; ++mu) {
+        T[mu] = static_cast<double>(mu - 2) * s.ibp[mu - 1] * N[mu] * s.iD[mu] * s.iD[mu];
+    }
+    const V poly5 =
+        N[1] + beta * (2.0 * N[2] + beta * (3.0 * N[3] + beta * (4.0 * N[4] + beta * 5.0 * N[5])));
+    const V chi = I1 * theta * s.ib - poly5 - (T[6] + T[7] + T[8]) + 11.0 * s.G * N[9];
+    const V density = 1.0 / (chi * vc);
+    out.value = density;
+    if (!Dp && !Dt) {
+        return;
+    }
+
+    const V* N1 = s.N1;
+    const V ib = s.ib;
+    V dchi_dbeta = -I1 * theta * ib * ib -
+                   (2.0 * N[2] + beta * (6.0 * N[3] + beta * (12.0 * N[4] + beta * 20.0 * N[5]))) +
+                   110.0 * s.G * N[9] * ib;
+    V dchi_dtheta = dchi_dbeta;
+    if (Dt) {
+        dchi_dtheta =
+            I1 * ib +
+            b * (N1[1] +
+                 beta * (2.0 * N1[2] +
+                         beta * (3.0 * N1[3] + beta * (4.0 * N1[4] + beta * 5.0 * N1[5])))) -
+            11.0 * s.G * (b * N1[9] + 10.0 * N[9] * s.dL * s.iL);
+    }
+#pragma GCC unroll 3
+    for (int mu = 6; mu <= 8; ++mu) {
+        const V iD = s.iD[mu];
+        dchi_dbeta -= T[mu] * (2.0 * static_cast<double>(mu - 2) * s.ibp[mu - 1] * iD -
+                               static_cast<double>(mu - 1) * ib);
+        if (Dt)
+            dchi_dtheta -= b * (2.0 * T[mu] * s.Q1[mu] * iD -
+                                static_cast<double>(mu - 2) * s.ibp[mu - 1] * N1[mu] * iD * iD);
+    }
+    // rho = 1/(vc chi): d rho = -rho^2 vc d chi.
+    const V drho_dchi = -density * density * vc;
+    if (Dt)
+        out.ddt = drho_dchi * dchi_dtheta * inv_Tc;
+    out.ddp = drho_dchi * dchi_dbeta * inv_pc;
+}
+
+// The specific enthalpy h = pc vc eps, with both slopes when Deriv. The
+// region must carry the first moments, and the single terms when Deriv.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void enthalpy(const Region2<V>& s, Slopes<V>& out) noexcept {
+    const V theta = s.theta;
+    const V beta = s.beta;
+    const V* N = s.N;
+    const V* N1 = s.N1;
+    const V bt = b * theta;
+
+    // eps = B0 theta + B01 - B03 theta^2 - 2 B04 theta^3 - 3 B05 theta^4
+    //       - sum_{mu=1..5} beta^mu F(mu)
+    //       - sum_{mu=6..8} (F(mu) - b theta N(mu) Q1(mu)/D(mu))/D(mu)
+    //       + beta G (N(9) (1 + 10 theta beta_L'/beta_L) + b theta N1(9)),
+    // F(mu) = N(mu) + b theta N1(mu).
+    V F[9];
+#pragma GCC unroll 9
+    for (int mu = 1; mu <= 8; ++mu) {
+        F[mu] = N[mu] + bt * N1[mu];
+    }
+    const V eps0 =
+        B0 * theta + B01 - theta * theta * (B03 + theta * (2.0 * B04 + theta * 3.0 * B05));
+    const V poly5 = beta * (F[1] + beta * (F[2] + beta * (F[3] + beta * (F[4] + beta * F[5]))));
+    V E[9]; // b theta N(mu) Q1(mu)/D(mu)
+    V rational = Lanes<V>::splat(0.0);
+#pragma GCC unroll 9
+    for (int mu = 6; mu <= 8; ++mu) {
+        E[mu] = bt * N[mu] * s.Q1[mu] * s.iD[mu];
+        rational += (F[mu] - E[mu]) * s.iD[mu];
+    }
+    const V dLr = s.dL * s.iL; // beta_L'/beta_L
+    const V last = N[9] * (1.0 + 10.0 * theta * dLr) + bt * N1[9];
+    const V eps = eps0 - poly5 - rational + beta * s.G * last;
+    out.value = pcvc * eps;
+    if (!Deriv) {
+        return;
+    }
+
+    V N2[10];
+    V Q2[9];
+    second_moments(s, N2, Q2);
+    V deps_dbeta =
+        -(F[1] +
+          beta * (2.0 * F[2] + beta * (3.0 * F[3] + beta * (4.0 * F[4] + beta * 5.0 * F[5])))) +
+        11.0 * s.G * last;
+    V deps_dtheta =
+        B0 - theta * (2.0 * B03 + theta * (6.0 * B04 + theta * 12.0 * B05)) +
+        b * bt * beta * (N2[1] + beta * (N2[2] + beta * (N2[3] + beta * (N2[4] + beta * N2[5])))) +
+        theta * beta * s.G *
+            (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
+             b * b * N2[9]);
+#pragma GCC unroll 9
+    for (int mu = 6; mu <= 8; ++mu) {
+        const V iD = s.iD[mu];
+        const V Q1 = s.Q1[mu];
+        deps_dbeta -= static_cast<double>(mu - 2) * s.ibp[mu - 1] * (F[mu] - 2.0 * E[mu]) * iD * iD;
+        deps_dtheta +=
+            b * bt * iD *
+            (N2[mu] - (2.0 * N1[mu] * Q1 + N[mu] * Q2[mu]) * iD + 2.0 * N[mu] * Q1 * Q1 * iD * iD);
+    }
+    out.ddp = vc * deps_dbeta;
+    out.ddt = pcvc * deps_dtheta * inv_Tc;
+}
+
+// Steam viscosity correlation, Pa s: below or at 350 °C linear in tc (°C) and
+// rho (kg/m³), above it a cubic in rho plus a term linear in tc.
+constexpr double mu_0 = 8.04e-06;    // low-density intercept, Pa s
+constexpr double mu_t = 4.07e-08;    // temperature coefficient, Pa s per °C
+constexpr double mu_rho = 1.858e-07; // density coefficient, Pa s per kg/m³
+constexpr double mu_rhot = 5.9e-10;  // its temperature coefficient, Pa s per kg/m³ per °C
+constexpr double tc_branch = 350.0;  // tc <= tc_branch: low-temperature formula, °C
+// Cubic in the density, ascending powers: Pa s per (kg/m³)^k, k = 0..3.
+constexpr double mu_poly[] = {mu_0, 3.53e-08, 6.765e-11, 1.021e-14};
+
+// The low-temperature formula, linear in tc and rho. A kelvin and a degree
+// Celsius are the same step: the tc coefficients are also the slopes per K.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void viscosity_low(V tc, const Slopes<V>& rho,
+                                                 Slopes<V>& out) noexcept {
+    const V A = mu_rho - mu_rhot * tc;
+    out.value = mu_0 + mu_t * tc - A * rho.value;
+    if (Deriv) {
+        out.ddp = -A * rho.ddp;
+        out.ddt = mu_t + mu_rhot * rho.value - A * rho.ddt;
+    }
+}
+
+// The high-temperature formula, a cubic in rho plus a term linear in tc. The
+// cubic by nested multiplication (poly_eval for one state), its derivative
+// with the coefficients k c_k (poly_deriv_eval).
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void viscosity_high(V tc, const Slopes<V>& rho,
+                                                  Slopes<V>& out) noexcept {
+    constexpr double dmu_poly[] = {1.0 * mu_poly[1], 2.0 * mu_poly[2], 3.0 * mu_poly[3]};
+    const V x = rho.value;
+    V P;
+    if constexpr (Lanes<V>::scalar) {
+        P = poly_eval(x, mu_poly);
+    } else {
+        P = ((mu_poly[3] * x + mu_poly[2]) * x + mu_poly[1]) * x + mu_poly[0];
+    }
+    out.value = P + mu_t * tc;
+    if (Deriv) {
+        V R;
+        if constexpr (Lanes<V>::scalar) {
+            R = poly_deriv_eval(x, mu_poly, 1.0);
+        } else {
+            R = (dmu_poly[2] * x + dmu_poly[1]) * x + dmu_poly[0];
+        }
+        out.ddp = R * rho.ddp;
+        out.ddt = R * rho.ddt + mu_t;
+    }
+}
+
+// The viscosity correlation at tc (°C) and the steam density with its slopes
+// (read only when Deriv): tc <= 350 takes the low-temperature formula, above
+// it (and for a NaN tc) the high-temperature one. One state takes its branch;
+// a vector of states forms both and each lane takes its own.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void viscosity(V tc, const Slopes<V>& rho, Slopes<V>& out) noexcept {
+    using Ln = Lanes<V>;
+    if constexpr (Ln::scalar) {
+        if (tc <= tc_branch) {
+            viscosity_low<Deriv>(tc, rho, out);
+        } else {
+            viscosity_high<Deriv>(tc, rho, out);
+        }
+    } else {
+        Slopes<V> lo, hi;
+        viscosity_low<Deriv>(tc, rho, lo);
+        viscosity_high<Deriv>(tc, rho, hi);
+        const auto low = tc <= tc_branch;
+        out.value = Ln::select(low, lo.value, hi.value);
+        if (Deriv) {
+            out.ddp = Ln::select(low, lo.ddp, hi.ddp);
+            out.ddt = Ln::select(low, lo.ddt, hi.ddt);
+        }
+    }
+}
+
+} // namespace region2
+} // namespace hydrix
+
+#endif
