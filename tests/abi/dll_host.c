@@ -3,7 +3,9 @@
      dll_host exports   checks the export directory, the ways of resolving
                         each procedure, the imports and the version resource;
      dll_host table     prints the call table (see api.h), resolving every
-                        procedure as a host of that DLL does and calling it.
+                        procedure as a host of that DLL does and calling it;
+     dll_host ext       (64-bit) prints the call table of hydrix_ext.h (see
+                        ext_table.h).
    The 32-bit DLL exports each procedure under its plain and its decorated
    name and is called through stdcall pointers; the 64-bit DLL, for the one
    x64 convention, under the plain name at ordinals 1 to 15, beside the
@@ -17,6 +19,9 @@
 #include <string.h>
 
 #include "api.h"
+#ifdef _WIN64
+#include "ext_table.h"
+#endif
 
 struct expected_export {
     const char* name;
@@ -306,6 +311,14 @@ int main(int argc, char** argv) {
         printf("FAIL LoadLibrary(hydrix.dll): error %lu\n", (unsigned long)GetLastError());
         return 1;
     }
+#ifdef _WIN64
+    if (strcmp(mode, "ext") == 0) {
+        struct hydrix_ext_api ext;
+        hydrix_ext_resolve(&ext, lookup_decorated, dll);
+        hydrix_print_ext_table(&ext, stdout);
+        return 0;
+    }
+#endif
     if (strcmp(mode, "table") == 0) {
         struct hydrix_api api;
         hydrix_api_resolve(&api, lookup_decorated, dll);

@@ -15,6 +15,9 @@
 
 extern "C" {
 #include "api.h"
+#ifdef HYDRIX_WITH_EXT
+#include "ext_table.h"
+#endif
 }
 
 namespace {
@@ -112,3 +115,37 @@ TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
     std::printf("%zu outputs of %zu calls compared, %zu bit-identical\n", compared, native.size(),
                 identical);
 }
+
+#ifdef HYDRIX_WITH_EXT
+// The interface beside the fifteen procedures, which only the 64-bit DLL
+// exports: whole states, their arrays (the vector paths included), the
+// saturated phases and the (p, h) state, bit for bit.
+TEST(WineAgreement, ExtTableMatchesLinuxLibrary) {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* mem = open_memstream(&buf, &size);
+    ASSERT_NE(mem, nullptr);
+    void* library = dlopen(HYDRIX_LINUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    hydrix_ext_api api;
+    hydrix_ext_resolve(&api, lookup_linux, library);
+    hydrix_print_ext_table(&api, mem);
+    std::fclose(mem);
+    const std::vector<std::string> native = lines(std::string(buf, size));
+    std::free(buf);
+
+    const std::string command =
+        std::string(HYDRIX_WINE) + " " + HYDRIX_DLL_HOST + " ext 2>/dev/null";
+    const std::vector<std::string> windows = lines(run(command.c_str()));
+    ASSERT_EQ(windows.size(), native.size()) << "rows from the DLL under Wine";
+    ASSERT_GT(native.size(), 300u);
+    size_t differing = 0;
+    for (size_t i = 0; i < native.size(); ++i) {
+        if (native[i] != windows[i] && ++differing <= 20)
+            ADD_FAILURE() << "Linux: " << native[i] << "\nWine:  " << windows[i];
+    }
+    EXPECT_EQ(differing, 0u);
+    std::printf("%zu rows of the hydrix_ext.h table compared, %zu bit-identical\n", native.size(),
+                native.size() - differing);
+}
+#endif
