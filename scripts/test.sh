@@ -79,6 +79,7 @@ quiet env TSAN_OPTIONS=halt_on_error=1 "$build/tsan/tests/reliability/concurrenc
 quiet cmake -S "$root" -B "$build/native" -DHYDRIX_WERROR=ON -DHYDRIX_WIN32_DIR="$build/win32" \
     -DHYDRIX_WIN64_DIR="$build/win64"
 quiet cmake --build "$build/native" -j "$jobs"
+
 # --- the static libhydrix.a: the installed-package consumer against it ----
 quiet cmake -S "$root" -B "$build/static" -DHYDRIX_WERROR=ON -DBUILD_SHARED_LIBS=OFF
 quiet cmake --build "$build/static" -j "$jobs" --target hydrix hydrix_cli hydrix_fortran
@@ -90,8 +91,8 @@ quiet cmake -S "$root" -B "$build/deb" -DHYDRIX_WERROR=ON -DHYDRIX_BUILD_TESTS=O
     -DCMAKE_INSTALL_PREFIX=/usr
 quiet cmake --build "$build/deb" -j "$jobs"
 (cd "$build/deb" && quiet cpack -G DEB && quiet cpack --config CPackSourceConfig.cmake)
-quiet bash tests/consumer/deb_test.sh "$build/deb"
-quiet bash tests/consumer/source_test.sh "$build/deb" "$root"
+bash tests/consumer/deb_test.sh "$build/deb"
+bash tests/consumer/source_test.sh "$build/deb" "$root"
 
 cd "$build/native"
 ctest -j "$jobs" --output-on-failure

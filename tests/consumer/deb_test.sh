@@ -38,14 +38,19 @@ rm -rf "$stage"
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 fc=""
 command -v gfortran >/dev/null && fc=-DFC=$(command -v gfortran)
-cmake -DPREFIX=/usr -DWORK="$build/deb-consumer" -DSOURCE="$source_dir" \
+log=$build/deb-consumer.log
+if ! cmake -DPREFIX=/usr -DWORK="$build/deb-consumer" -DSOURCE="$source_dir" \
     -DLIBDIR="$(cache CMAKE_INSTALL_LIBDIR)" -DBINDIR="$(cache CMAKE_INSTALL_BINDIR)" \
     -DGENERATOR="Unix Makefiles" -DCC=cc -DCXX=c++ $fc \
-    -DVERSION="$(cache CMAKE_PROJECT_VERSION)" -P "$source_dir/run.cmake"
+    -DVERSION="$(cache CMAKE_PROJECT_VERSION)" -P "$source_dir/run.cmake" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "the consumer failed against the installed package" >&2
+    exit 1
+fi
 
 dpkg --purge hydrix >/dev/null
 trap - EXIT
 for f in "${files[@]}"; do
     [ ! -e "$f" ] || { echo "left behind after dpkg --purge: $f" >&2; exit 1; }
 done
-echo "Debian package: installed, ${#files[@]} files as installed by the build, used, removed"
+echo "Debian package: installed, ${#files[@]} files as the build installs them, used through the system paths ($(grep -c ': ok$' "$log") steps), purged"
