@@ -7,10 +7,12 @@
 ! true when bit 0 is set (pass 1 or 0): when false the slope outputs are left
 ! as they were. Each procedure with deriv is a generic name that takes it as
 ! an integer(c_int32_t) or as an 8-byte integer, so a plain 1 serves under
-! -fdefault-integer-8 too; ierr is always an integer(c_int32_t). ierr: 0 success, 2 outside the validity of the formulation,
-! 3 the saturation temperature did not converge, 4 brine temperature outside
-! 75 to 325 degC, 5 brine molality outside 0 to 7.3 mol/kg. The liquid
-! procedures with ierr only ever write 2: set ierr = 0 before calling them.
+! -fdefault-integer-8 too; ierr is always an integer(c_int32_t).
+!
+! ierr: 0 success, 2 outside the validity of the formulation, 3 the
+! saturation temperature did not converge, 4 brine temperature outside 75 to
+! 325 degC, 5 brine molality outside 0 to 7.3 mol/kg. The liquid procedures
+! with ierr only ever write 2: set ierr = 0 before calling them.
 !
 ! Outputs that a procedure may leave alone (slopes, and the results of a
 ! failing call) are intent(inout), so they keep the caller's values.
