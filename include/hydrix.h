@@ -9,7 +9,8 @@
  * outputs; slopes per Pa at constant temperature and per K at constant
  * pressure. Every real is passed by reference; `deriv` is a 32-bit logical
  * passed by value, true when bit 0 is set (1 and -1 are true; 0 and 2 false):
- * when false the slope outputs are neither computed nor written.
+ * when false the slope outputs are neither computed, read nor written, and
+ * may be null pointers. Every other pointer must point to valid storage.
  *
  * Status `ierr`: 0 success, 2 outside the validity of the formulation, 3 the
  * saturation temperature did not converge, 4 brine temperature outside 75 to
@@ -18,7 +19,9 @@
  * so preset it to 0. Outputs are valid only when the status says success.
  *
  * The library keeps no state: every procedure may be called from many threads
- * at once. On 32-bit Windows the procedures use the stdcall convention and are
+ * at once. No procedure traps under any floating-point setting of the host,
+ * and each leaves the host's control words and exception flags as they were:
+ * it computes under its own (round to nearest, all exceptions masked). On 32-bit Windows the procedures use the stdcall convention and are
  * exported from hydrix.dll under their plain names and as _name@N.
  */
 #ifndef HYDRIX_H

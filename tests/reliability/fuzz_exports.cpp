@@ -13,7 +13,8 @@
 //   - leave in ierr only a code the procedure may write;
 //   - write a quiet NaN where a composite refuses the state;
 //   - give the same bits when made again, and (sateh2o) when tsat and tguess
-//     are one variable.
+//     are one variable;
+//   - leave no floating-point exception flag raised.
 // HYDRIX_FUZZ_EXPORT=name pins the procedure, whatever the first byte says;
 // HYDRIX_FUZZ_LIST=1 prints the procedures the library exports and exits.
 //
@@ -26,6 +27,7 @@
 //   bytes 6-9    ierr preset (int32)
 //   bytes 10-33  bits of the three output presets
 //   bytes 34-57  bits of the three inputs
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -203,7 +205,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         x[k] = (in.physical >> k) & 1 ? physical(e.inputs[k], in.in[k]) : from_bits(in.in[k]);
     }
 
+    std::feclearexcept(FE_ALL_EXCEPT);
     const Outcome first = call(b, in, x, in.ierr, false);
+    if (std::fetestexcept(FE_ALL_EXCEPT) != 0)
+        fault(e, in, x, "a floating-point exception flag was left raised");
     const Outcome again = call(b, in, x, in.ierr, false);
     for (int k = 0; k < no; ++k) {
         if (first.out[k] != again.out[k])
