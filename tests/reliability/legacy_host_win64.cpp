@@ -13,7 +13,8 @@
 //   - rsp: unchanged (the caller removes the arguments);
 //   - rbx, rbp, rsi, rdi, r12 to r15 and xmm6 to xmm15: preserved, as the x64
 //     convention requires of every callee;
-//   - the MXCSR control bits and the x87 control word: unchanged.
+//   - the MXCSR control bits and the x87 control word: unchanged, and no
+//     MXCSR exception flag left raised (each call starts with them clear).
 // The functions of hydrix_ext.h that take a state go through the same
 // wrapper, their reals by value in xmm0 to xmm3, their status checked in eax.
 // A trap gives a FAIL line naming the call, and the run goes on. Prints one
@@ -273,6 +274,9 @@ bool checks_after(const HostSetting& h) {
                   static_cast<unsigned>(hx_mxcsr_after & kMxcsrMask),
                   static_cast<unsigned>(h.mxcsr & kMxcsrMask));
     check((hx_mxcsr_after & kMxcsrMask) == (h.mxcsr & kMxcsrMask), what);
+    std::snprintf(what, sizeof what, "MXCSR flags %02x raised",
+                  static_cast<unsigned>(hx_mxcsr_after & 0x3f));
+    check((hx_mxcsr_after & 0x3f) == 0, what);
     std::snprintf(what, sizeof what, "x87 control word %04x, was %04x",
                   static_cast<unsigned>(hx_cw_after), static_cast<unsigned>(h.cw));
     check((hx_cw_after & 0x1f3f) == (h.cw & 0x1f3f), what);
@@ -368,10 +372,6 @@ long ext_calls(const HostSetting& h) {
                  expected);
         ++calls;
     };
-    // A NaN input still traps in some of these functions when the host
-    // unmasks invalid: their entry guard does not mask the exceptions yet.
-    // Those rows run under the other settings until it does.
-    const bool nan_rows = (h.mxcsr & 0x80u) != 0;
     for (std::int32_t slopes : {1, 0}) {
         for (const State& s : grid(Domain::liquid, 8, 6, psat_of))
             state_call("hydrix_liquid_state", s.in[0], s.in[1], slopes, 0);
@@ -380,26 +380,20 @@ long ext_calls(const HostSetting& h) {
         for (const State& s : grid(Domain::steam, 8, 6, psat_of))
             state_call("hydrix_steam_state", s.in[0], s.in[1], slopes, -1);
         for (const char* name : {"hydrix_liquid_state", "hydrix_steam_state"}) {
-            if (nan_rows) {
-                state_call(name, nan, 20.0, slopes, 2);
-                state_call(name, 1e5, nan, slopes, 2);
-            }
+            state_call(name, nan, 20.0, slopes, 2);
+            state_call(name, 1e5, nan, slopes, 2);
         }
         for (const State& s : grid(Domain::saturation_line, 12, 1, psat_of))
             line_call("hydrix_saturated_at_temperature", s.in[0], slopes, -1);
         for (const State& s : grid(Domain::saturation_temperature, 1, 12, psat_of))
             line_call("hydrix_saturated_at_pressure", s.in[0], slopes, -1);
-        if (nan_rows) {
-            line_call("hydrix_saturated_at_temperature", nan, slopes, 2);
-            line_call("hydrix_saturated_at_pressure", nan, slopes, 2);
-        }
+        line_call("hydrix_saturated_at_temperature", nan, slopes, 2);
+        line_call("hydrix_saturated_at_pressure", nan, slopes, 2);
         for (double p : {1e4, 1e5, 1e6, 1e7, 3e7})
             for (double hh : {5e4, 5e5, 1.5e6, 2.5e6, 3.5e6})
                 state_call("hydrix_state_at_ph", p, hh, slopes, -1);
-        if (nan_rows) {
-            state_call("hydrix_state_at_ph", nan, 1e6, slopes, 2);
-            state_call("hydrix_state_at_ph", 1e6, nan, slopes, 2);
-        }
+        state_call("hydrix_state_at_ph", nan, 1e6, slopes, 2);
+        state_call("hydrix_state_at_ph", 1e6, nan, slopes, 2);
     }
     return calls;
 }
