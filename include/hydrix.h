@@ -111,9 +111,9 @@ HYDRIX_API void HYDRIX_CALL vkivph2o(double* nu, const double* p, const double* 
    wtpct and for 100 weight percent. */
 HYDRIX_API void HYDRIX_CALL saprbrinehaas1976(const double* wtpct, double* psat, const double* tc);
 /* Liquid density rho (kg/m3) after Haas (1970). ierr (set on entry): 0; 4 tc
-   outside 75..325 degC; 5 molality outside 0..7.3 mol/kg (29.9039 wt% and
-   above, or a NaN wtpct); 2 the pure-water density rejects (p, tc). rho is
-   written only on status 0. */
+   outside 75..325 degC; 5 molality outside 0..7.3 mol/kg (above 29.903856
+   wt% up to 100, or a NaN wtpct); 2 the pure-water density rejects (p, tc),
+   or the result is not finite. rho is written only on status 0. */
 HYDRIX_API void HYDRIX_CALL dylqbrinehaas1970(const double* wtpct, double* rho, const double* p,
                                               const double* tc, int32_t* ierr);
 

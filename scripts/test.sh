@@ -37,7 +37,10 @@ command -v gfortran >/dev/null || missing+=(gfortran)
 command -v pkg-config >/dev/null || missing+=(pkg-config)
 command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
 command -v valgrind >/dev/null || missing+=(valgrind)
+/usr/bin/python3 -c 'import mpmath' 2>/dev/null || missing+=(python3-mpmath)
 dpkg -s python3-matplotlib >/dev/null 2>&1 || missing+=(python3-matplotlib)
+dpkg -s python3-mpmath >/dev/null 2>&1 || missing+=(python3-mpmath)
+dpkg -s python3-numpy >/dev/null 2>&1 || missing+=(python3-numpy)
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$(id -u)" -eq 0 ]; then
         echo "installing: ${missing[*]}"
@@ -96,3 +99,9 @@ bash tests/consumer/source_test.sh "$build/deb" "$root"
 
 cd "$build/native"
 ctest -j "$jobs" --output-on-failure
+
+# --- accuracy: every output against the exact value of its equations, on a
+# small grid (the dense one: bash scripts/accuracy.sh) ------------------------
+/usr/bin/python3 "$root/tests/accuracy/accuracy.py" --quick --library "$build/native/src/boundary/libhydrix.so" \
+    --check "$root/tests/accuracy/baseline.txt" >"$build/native/accuracy_quick.txt" ||
+    { cat "$build/native/accuracy_quick.txt"; echo "failed: accuracy against the baseline" >&2; exit 1; }

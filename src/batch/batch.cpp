@@ -33,7 +33,7 @@ std::size_t each(ScalarState state, std::size_t n, const double* p, const double
 // The processor's own answer (CPUID, and whether the system saves the 256-bit
 // registers), read where the C runtime keeps it; nothing is cached here.
 bool avx2_available() noexcept {
-    return __builtin_cpu_supports("avx2") != 0;
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
 }
 #endif
 

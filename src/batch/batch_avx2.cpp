@@ -64,7 +64,10 @@ std::size_t blocks(Block block, ScalarState single, std::size_t n, const double*
     std::size_t refused = 0;
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        whole_state::Properties<d4> s{};
+        // Not cleared: the block fills every field that report() reads
+        // (the slopes only with Slopes), and clearing 352 bytes per block
+        // cost a tenth of the block's time.
+        whole_state::Properties<d4> s;
         const m4 ok = block(d4(_mm256_loadu_pd(p + i)), d4(_mm256_loadu_pd(tc + i)), s);
         refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
     }

@@ -1,19 +1,22 @@
 // Four states at a time in the 256-bit registers of AVX2: the lane type of
 // numeric/lanes.h for the array calls. Included only by the file compiled
-// for AVX2 (batch_avx2.cpp).
+// for AVX2 and FMA (batch_avx2.cpp).
 //
 // The four arithmetic operators and the square root round each lane exactly
-// as the scalar operations do, so the formulas give each lane the bits of the
-// scalar evaluation. The exponential and the real power are the scalar
-// library functions, called once per lane (a vector version would round some
-// results differently, and in sub-region 2 an exponential one ulp off moves
-// X^54 by some fifty ulps). They are out of line in a file compiled without
-// AVX2 (lanes_scalar.cpp), so no function shared with the scalar library is
-// ever compiled for AVX2.
+// as the scalar operations do (no contraction: fused multiply-adds appear
+// only where vector_math_avx2.h asks for them). The exponential, ten to a
+// power and the real power are the vector functions of vector_math_avx2.h,
+// which give each lane the C library's bits (lanes near a rounding midpoint
+// take the C library's function), so every lane has the bits of the scalar
+// evaluation. The logarithm of the saturation-temperature start is the
+// scalar function, lane by lane. The scalar functions are called out of line
+// from a file compiled without AVX2 (lanes_scalar.cpp), so no function shared
+// with the scalar library is ever compiled for AVX2.
 #ifndef HYDRIX_BATCH_LANES_AVX2_H
 #define HYDRIX_BATCH_LANES_AVX2_H
 
 #include "batch/lanes_scalar.h"
+#include "batch/vector_math_avx2.h"
 #include "numeric/lanes.h"
 
 #include <immintrin.h>
@@ -22,8 +25,8 @@
 
 namespace hydrix {
 
-typedef double d4 __attribute__((vector_size(32)));
-typedef std::int64_t m4 __attribute__((vector_size(32)));
+using vector_math::d4;
+using vector_math::m4;
 
 template <> struct Lanes<d4> {
     using Mask = m4;
@@ -45,17 +48,12 @@ template <> struct Lanes<d4> {
         return _mm256_blendv_pd(b, a, reinterpret_cast<__m256d>(m));
     }
     static d4 sqrt(d4 x) noexcept { return _mm256_sqrt_pd(x); }
-    static d4 exp(d4 x) noexcept { return per_lane(x, exp_lanes); }
-    static d4 ten_to(d4 x) noexcept { return per_lane(x, ten_to_lanes); }
+    static d4 exp(d4 x) noexcept { return vector_math::exp(x); }
+    static d4 ten_to(d4 x) noexcept { return vector_math::ten_to(x); }
     static d4 log(d4 x) noexcept { return per_lane(x, log_lanes); }
     static d4 fabs(d4 x) noexcept { return reinterpret_cast<d4>(reinterpret_cast<m4>(x) & ~sign); }
     static m4 not_(m4 m) noexcept { return ~m; }
-    static d4 pow(d4 x, double e) noexcept {
-        double a[4], r[4];
-        store(x, a);
-        pow_lanes(a, e, r);
-        return load(r);
-    }
+    static d4 pow(d4 x, double e) noexcept { return vector_math::pow(x, e); }
 
   private:
     static constexpr std::int64_t sign = -0x7fffffffffffffff - 1; // the sign bit

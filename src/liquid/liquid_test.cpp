@@ -294,11 +294,15 @@ TEST(LiquidTest, RefusedStatesLeaveOutputsUntouched) {
 }
 
 // The radicand test differs between the two routines: the density accepts
-// S = 0, the enthalpy does not. At a fixed temperature S grows with pressure
+// S = 0, the enthalpy does not. At S = 0 only the density value exists: its
+// slopes divide by sqrt(S), so with slopes requested the density refuses the
+// state too (and so does the compressibility, which needs the pressure
+// slope), rather than report an infinite slope under success. At a fixed
+// temperature S grows with pressure
 // through 2 a5 beta, so the root beta = (2 a4 theta - a3 Y^2)/(2 a5) gives a
 // state with S = 0; the search below steps a few ulps around it until S,
 // evaluated in the same order of operations as the routines, is exactly 0.
-TEST(LiquidTest, RadicandZeroAcceptedByDensityOnly) {
+TEST(LiquidTest, RadicandZeroAcceptedByDensityValueOnly) {
     constexpr double a1 = 0.8438375405;
     constexpr double a2 = 0.0005362162162;
     constexpr double a3 = 1.72;
@@ -338,11 +342,26 @@ TEST(LiquidTest, RadicandZeroAcceptedByDensityOnly) {
     const Result rho = call(Routine::density, p0, tc0, false);
     EXPECT_EQ(rho.ierr, 9);
     EXPECT_TRUE(std::isfinite(rho.out[0]) && rho.out[0] > 0.0);
-    const Result h = call(Routine::enthalpy, p0, tc0, true);
-    EXPECT_EQ(h.ierr, 2);
-    for (double out : h.out) {
-        EXPECT_EQ(bits(out), kUntouched);
+    EXPECT_EQ(bits(rho.out[1]), kUntouched);
+    EXPECT_EQ(bits(rho.out[2]), kUntouched);
+    for (Routine r : {Routine::density, Routine::enthalpy}) {
+        for (bool deriv : {false, true}) {
+            if (r == Routine::density && !deriv) {
+                continue; // the one accepted call, above
+            }
+            SCOPED_TRACE(testing::Message() << name(r) << (deriv ? ", slopes" : ""));
+            const Result res = call(r, p0, tc0, deriv);
+            EXPECT_EQ(res.ierr, 2);
+            for (double out : res.out) {
+                EXPECT_EQ(bits(out), kUntouched);
+            }
+        }
     }
+    double kappa = 0.0;
+    std::int32_t ierr = 9;
+    hydrix::liquid_compressibility(kappa, p0, tc0, ierr);
+    EXPECT_EQ(ierr, 2);
+    EXPECT_TRUE(std::isnan(kappa));
     // One ulp lower in pressure S < 0, and the density refuses too.
     const Result below = call(Routine::density, std::nextafter(p0, 0.0), tc0, false);
     EXPECT_EQ(below.ierr, 2);

@@ -160,15 +160,38 @@ TEST(SaturationTemperature, StartValue) {
     }
 }
 
-TEST(SaturationTemperature, NonFiniteIterateIsNotConvergence) {
-    // A NaN start value, or one so far off that psat overflows, gives a
-    // residual that is not a number: not converged, slope unwritten.
-    for (double tguess : {nan, 1e6, std::numeric_limits<double>::infinity()}) {
+// The Newton iterate is evaluated only inside -100 < t < 5000 °C: a start
+// value outside (or NaN) ends the call unconverged before any evaluation,
+// with the start value as the result and the slope unwritten. Just inside the
+// upper bound the iteration runs (and, from that far off, uses up the cap).
+TEST(SaturationTemperature, IterateOutsideTheWindowIsNotEvaluated) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double tguess : {5000.0, 5500.0, 1e6, inf, nan}) {
         SCOPED_TRACE(testing::Message() << "tguess = " << tguess);
         const TsatResult r = tsat_at(101325.0, tguess);
         EXPECT_EQ(r.ierr, 3);
+        EXPECT_EQ(r.evaluations, 0);
+        EXPECT_EQ(test::bits(r.tsat), test::bits(tguess));
         EXPECT_TRUE(is_sentinel(r.dtsatdp));
-        EXPECT_LE(r.evaluations, 21);
+    }
+    const TsatResult inside = tsat_at(101325.0, 4999.0);
+    EXPECT_EQ(inside.ierr, 3);
+    EXPECT_EQ(inside.evaluations, 21);
+}
+
+// Inside that window the saturation line and its slope are finite and
+// positive, so every residual and every Newton step stays finite: the window
+// is the only guard the iteration needs.
+TEST(SaturationTemperature, EquationFiniteInsideTheIterateWindow) {
+    for (int i = 0; i <= 100000; ++i) {
+        const double t = -100.0 + 5100.0 * i / 100000.0;
+        double ps = 0.0, slope = 0.0;
+        saturation_pressure(ps, slope, true, t);
+        ASSERT_TRUE(std::isfinite(ps) && ps > 0.0) << "tc = " << t << ": psat " << ps;
+        ASSERT_TRUE(std::isfinite(slope) && slope > 0.0) << "tc = " << t << ": slope " << slope;
+        for (double p : {50000.0, 100000000.0}) {
+            ASSERT_TRUE(std::isfinite(t + (p - ps) / slope)) << "tc = " << t << ", p = " << p;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "liquid/liquid.h"
 #include "saturation/saturation.h"
+#include "steam/region2.h"
 #include "steam/steam.h"
 
 #include <cfloat>
@@ -32,10 +33,11 @@ constexpr double tc_max = 800.0;      // degC, highest temperature of sub-region
 constexpr double p_max = 100.0e6;     // Pa, highest pressure of both sub-regions
 
 // The IFC-67 function L, betaL = L0 + L1 theta + L2 theta^2: the reduced
-// pressure of the boundary of sub-region 2 above 350 degC.
-constexpr double L0 = 15.74373327;
-constexpr double L1 = -34.17061978;
-constexpr double L2 = 19.31380707;
+// pressure of the boundary of sub-region 2 above 350 degC, with the
+// coefficients of the steam equation.
+using region2::L0;
+using region2::L1;
+using region2::L2;
 
 // Surface tension sigma = sigma0 tau^sigma_exp (1 - sigma_lin tau), with
 // tau = (374.15 - tc)/647.3: the constants of surface_tension, for its slope.

@@ -7,6 +7,7 @@
 
 #include "brine/brine.h"
 #include "saturation/saturation.h"
+#include "steam/region2.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,14 +43,14 @@ constexpr double steam_tc_max = 800.0;  // °C
 constexpr double steam_p_min = 0.0;     // Pa, exclusive
 constexpr double steam_tc_line = 350.0; // °C: the saturation line up to here, L above
 // The function L of the sub-region 2 equation, betaL = L0 + L1 theta + L2 theta^2,
-// theta = T/647.3 K, beta = p/22.12 MPa (IFC-67; the same L0, L1, L2 as in
-// src/steam/steam.cpp, where the equation uses them inside its last term).
-constexpr double T0 = 273.15;  // K at 0 °C
-constexpr double Tc = 647.3;   // K
-constexpr double pc = 22.12e6; // Pa
-constexpr double L0 = 15.74373327;
-constexpr double L1 = -34.17061978;
-constexpr double L2 = 19.31380707;
+// theta = T/647.3 K, beta = p/22.12 MPa, with the coefficients of the steam
+// equation, which uses L inside its last term.
+using region2::L0;
+using region2::L1;
+using region2::L2;
+using region2::pc;
+using region2::T0;
+using region2::Tc;
 
 // Haas (1970, 1976) brine: 75 to 325 °C and 0 to 7.3 mol/kg, the range that
 // dylqbrinehaas1970 enforces (inclusive); a weight percent outside 0 to 100

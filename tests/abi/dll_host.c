@@ -5,7 +5,12 @@
      dll_host table     prints the call table (see api.h), resolving every
                         procedure as a host of that DLL does and calling it;
      dll_host ext       (64-bit) prints the call table of hydrix_ext.h (see
-                        ext_table.h).
+                        ext_table.h);
+     dll_host reference reads reference rows from stdin, one per line:
+                        procedure, output, deriv and the bits of tc, p, tguess
+                        and wtpct in hex; prints the bits of that output and
+                        the status for each (reference_eval.h), or "?" for a
+                        row it cannot call.
    The 32-bit DLL exports each procedure under its plain and its decorated
    name and is called through stdcall pointers; the 64-bit DLL, for the one
    x64 convention, under the plain name at ordinals 1 to 15, beside the
@@ -19,6 +24,7 @@
 #include <string.h>
 
 #include "api.h"
+#include "reference_eval.h"
 #ifdef _WIN64
 #include "ext_table.h"
 #endif
@@ -297,11 +303,48 @@ static void check_version(void) {
     snprintf(detail, sizeof detail, "file %08lx.%08lx product %08lx.%08lx",
              (unsigned long)info->dwFileVersionMS, (unsigned long)info->dwFileVersionLS,
              (unsigned long)info->dwProductVersionMS, (unsigned long)info->dwProductVersionLS);
-    const DWORD ms = MAKELONG(HYDRIX_VERSION_MINOR, HYDRIX_VERSION_MAJOR);
-    const DWORD ls = MAKELONG(HYDRIX_VERSION_TWEAK, HYDRIX_VERSION_PATCH);
+    /* The release this DLL is, written out: a wrong version in the build's
+       own header must not pass because the resource repeats it. */
+    const DWORD ms = MAKELONG(3, 0); /* 0.3 */
+    const DWORD ls = MAKELONG(0, 0); /* .0.0 */
     check(info->dwFileVersionMS == ms && info->dwFileVersionLS == ls &&
               info->dwProductVersionMS == ms && info->dwProductVersionLS == ls,
           "version 0.3.0.0", detail);
+}
+
+static double double_of(unsigned long long bits) {
+    double d;
+    memcpy(&d, &bits, sizeof d);
+    return d;
+}
+
+/* The reference rows of stdin through the DLL (see the header comment). */
+static int run_reference(HMODULE dll) {
+    struct hydrix_api api;
+    hydrix_api_resolve(&api, lookup_decorated, dll);
+    char line[512];
+    while (fgets(line, sizeof line, stdin)) {
+        char procedure[64], output[16];
+        int deriv = 0;
+        unsigned long long tc, p, tguess, wtpct;
+        if (sscanf(line, "%63s %15s %d %llx %llx %llx %llx", procedure, output, &deriv, &tc, &p,
+                   &tguess, &wtpct) != 7) {
+            printf("?\n");
+            continue;
+        }
+        const struct hydrix_ref_inputs in = {double_of(tc), double_of(p), double_of(tguess),
+                                             double_of(wtpct), (int32_t)deriv};
+        double value;
+        int32_t ierr;
+        if (!hydrix_ref_call(&api, procedure, output, &in, &value, &ierr)) {
+            printf("?\n");
+            continue;
+        }
+        unsigned long long bits;
+        memcpy(&bits, &value, sizeof bits);
+        printf("%016llx %d\n", bits, (int)ierr);
+    }
+    return 0;
 }
 
 int main(int argc, char** argv) {
@@ -319,6 +362,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 #endif
+    if (strcmp(mode, "reference") == 0) {
+        return run_reference(dll);
+    }
     if (strcmp(mode, "table") == 0) {
         struct hydrix_api api;
         hydrix_api_resolve(&api, lookup_decorated, dll);

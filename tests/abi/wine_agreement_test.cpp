@@ -1,6 +1,8 @@
 // A DLL under Wine against the Linux library: the same call table, run
 // through both, must give the same outputs to HYDRIX_REL_TOL relative (0:
-// bit for bit), the same unwritten outputs and the same status codes.
+// bit for bit), the same unwritten outputs and the same status codes. And
+// the DLL against the reference table of tests/data: every row within its
+// own rtol.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -13,12 +15,13 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include "api.h"
+#include "reference_table.h"
+
 #ifdef HYDRIX_WITH_EXT
+extern "C" {
 #include "ext_table.h"
-#endif
 }
+#endif
 
 namespace {
 
@@ -149,3 +152,50 @@ TEST(WineAgreement, ExtTableMatchesLinuxLibrary) {
                 native.size() - differing);
 }
 #endif
+
+// Every row of the reference table through hydrix.dll under Wine. The inputs
+// go to the host as bit patterns, so that no decimal conversion of the
+// Windows C runtime stands between the table and the call.
+TEST(WineReference, EveryRowWithinItsTolerance) {
+    const std::vector<hydrix::test::ReferenceRow> rows = hydrix::test::reference_rows();
+    FILE* input = std::fopen(HYDRIX_WINE_INPUT, "w");
+    ASSERT_NE(input, nullptr) << HYDRIX_WINE_INPUT;
+    auto bits = [](double d) {
+        std::uint64_t u;
+        std::memcpy(&u, &d, sizeof u);
+        return static_cast<unsigned long long>(u);
+    };
+    for (const hydrix::test::ReferenceRow& r : rows) {
+        ASSERT_TRUE(r.error.empty()) << r.where << ": " << r.error;
+        std::fprintf(input, "%s %s %d %016llx %016llx %016llx %016llx\n", r.procedure.c_str(),
+                     r.output.c_str(), static_cast<int>(r.in.deriv), bits(r.in.tc), bits(r.in.p),
+                     bits(r.in.tguess), bits(r.in.wtpct));
+    }
+    std::fclose(input);
+
+    const std::string command = std::string(HYDRIX_WINE) + " " + HYDRIX_DLL_HOST + " reference < " +
+                                HYDRIX_WINE_INPUT + " 2>/dev/null";
+    const std::vector<std::string> answers = lines(run(command.c_str()));
+    ASSERT_EQ(answers.size(), rows.size()) << "answers from the DLL under Wine";
+    double worst = 0.0;
+    std::string worst_row;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const hydrix::test::ReferenceRow& r = rows[i];
+        std::istringstream in(answers[i]);
+        std::string hex;
+        int status = -1;
+        in >> hex >> status;
+        if (hex == "?" || !in) {
+            ADD_FAILURE() << hydrix::test::describe(r) << ": the DLL host cannot call it";
+            continue;
+        }
+        const double got = from_bits(hex);
+        const std::string verdict = hydrix::test::judge(r, got, status);
+        EXPECT_TRUE(verdict.empty()) << verdict;
+        if (!(hydrix::test::error_in_rtol(r, got) <= worst)) {
+            worst = hydrix::test::error_in_rtol(r, got);
+            worst_row = hydrix::test::describe(r);
+        }
+    }
+    std::printf("%zu rows, largest error %.2g rtol: %s\n", rows.size(), worst, worst_row.c_str());
+}

@@ -1,0 +1,217 @@
+// The exponential, ten to a power and the real power of four doubles at once,
+// for the AVX2 array calls (included only by code compiled for AVX2 and FMA),
+// with the bits of the C library's exp and pow and of numeric/ten_to.h.
+//
+// exp(x + c), for a double x and a small correction c that carries the
+// rounding of the argument:
+//   x = k ln2/128 + r, |r| <= ln2/256, k = 128 e + j, so
+//   exp(x + c) = 2^e 2^(j/128) exp(r + c).
+// ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact (by
+// Sterbenz's lemma), and r is carried as a rounded sum and its exact error.
+// 2^(j/128) is a 106-bit table entry T_hi + T_lo. With q = exp(r) - 1 (Taylor
+// to r^6, truncation below 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)):
+// the bracket is below 0.003 T_hi, so its rounding costs under 0.002 ulp, the
+// argument's under 0.003 ulp. Before its last rounding the value is within
+// 0.004 ulp of exact (measured: 0.0035 over 10^6 arguments against 40-digit
+// values), so it rounds correctly unless the exact value lies that close to
+// a rounding midpoint; the C library's exp (glibc: within 0.509 ulp with FMA,
+// 0.511 without) rounds correctly outside 0.011 ulp of one. A lane whose value lies within
+// exp_window of a midpoint therefore takes the C library's exp (3 % of the
+// lanes); every other lane has its bits already (vector_math_test).
+// Arguments beyond |x| < 708, where the result would leave the normal range,
+// and NaN take the C library's exp too.
+//
+// pow(x, y) = exp(y log x) with log x as a double-double: x = 2^k m,
+// m in [1, 2) in the interval j of width 1/128, r = m/c_j - 1 by one fused
+// multiply-add (|r| < 1/256, rounding 2^-53 |r|), log x = k ln2 + log c_j +
+// log1p(r) (to r^8), summed with the errors of the two large additions kept;
+// then y log x as a double plus its exact product error plus the low parts,
+// fed to exp as x + c. Before the last rounding within 0.004 + 0.004 |y| ulp
+// of exact; glibc's pow within 0.509 ulp plus 4.1e-5 ulp per unit of
+// |y log x|, hence the band of pow_window (3.5 % of the lanes for Z^(5/17)).
+// Bases outside [2^-1000, 2^1000] (zero, negative, infinite, NaN) and
+// products beyond |y log x| < 700 take the C library's pow.
+#ifndef HYDRIX_BATCH_VECTOR_MATH_AVX2_H
+#define HYDRIX_BATCH_VECTOR_MATH_AVX2_H
+
+#include "batch/lanes_scalar.h"
+#include "batch/vector_math_tables.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace hydrix {
+namespace vector_math {
+
+typedef double d4 __attribute__((vector_size(32)));
+typedef std::int64_t m4 __attribute__((vector_size(32)));
+typedef std::uint64_t u4 __attribute__((vector_size(32))); // bit patterns, wrapping
+
+[[gnu::always_inline]] inline d4 fma(d4 a, d4 b, d4 c) noexcept {
+    return _mm256_fmadd_pd(a, b, c);
+}
+[[gnu::always_inline]] inline d4 splat(double x) noexcept {
+    return d4{x, x, x, x};
+}
+[[gnu::always_inline]] inline d4 gather(const double* table, m4 index) noexcept {
+    return _mm256_i64gather_pd(table, reinterpret_cast<__m256i>(index), 8);
+}
+[[gnu::always_inline]] inline d4 abs(d4 x) noexcept {
+    return reinterpret_cast<d4>(reinterpret_cast<m4>(x) & 0x7fffffffffffffff);
+}
+// a + b = s + e exactly (Knuth's two-sum, any order of magnitude).
+[[gnu::always_inline]] inline void two_sum(d4 a, d4 b, d4& s, d4& e) noexcept {
+    s = a + b;
+    const d4 bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+constexpr double shift = 0x1.8p52;                // adding it rounds to an integer
+constexpr double inv_step = 0x1.71547652b82fep+7; // 128/ln2
+constexpr double C1 = 0x1.62e42fefa2000p-8;       // ln2/128, 40 bits
+constexpr double C2 = 0x1.9ef35793c7673p-48;      // ln2/128 - C1
+constexpr double ln2_hi = 0x1.62e42fefa2000p-1;   // ln2, 40 bits
+constexpr double ln2_lo = 0x1.9ef35793c7673p-41;  // ln2 - ln2_hi
+// Half-widths, in ulps, of the bands around the rounding midpoints where a
+// lane takes the scalar function: the error of the vector value before its
+// last rounding plus that of the C library's, with a margin. glibc's exp is
+// within 0.509 ulp (with FMA, 0.511 without); its pow within that plus its
+// logarithm's relative error 1.5 2^-68 carried through exp, 4.1e-5 ulp per
+// unit of |y log x|. The vector exp is within 0.004 ulp before rounding, the
+// vector pow within 0.004 + 0.004 |y| (the rounding of r, scaled by y).
+constexpr double exp_window = 0.015;
+constexpr double pow_window = 0.015;        // plus the two terms below
+constexpr double pow_window_per_z = 4.5e-5; // per unit of |y log x|
+constexpr double pow_window_per_y = 0.005;  // per unit of |y|
+
+// exp(x + c) for lanes with |x| < 708; |c| within a few ulps of x. Sets
+// `near` in the lanes whose value before the last rounding lies within
+// `window` ulps of a rounding midpoint (see vector_math::exp).
+[[gnu::always_inline]] inline d4 exp_core(d4 x, d4 c, d4 window, m4& near) noexcept {
+    const d4 t = fma(x, splat(inv_step), splat(shift));
+    const d4 kd = t - shift;
+    const m4 ki = reinterpret_cast<m4>(t); // low bits: k in two's complement
+    const d4 r1 = fma(kd, splat(-C1), x);  // exact
+    const d4 u = kd * C2;
+    d4 r, re;
+    two_sum(r1, -u, r, re);
+    re = fma(kd, splat(-C2), u) + re + c; // u's rounding, then the correction
+    const m4 j = ki & 127;
+    const d4 T_hi = gather(exp2_hi, j);
+    const d4 T_lo = gather(exp2_lo, j);
+    const d4 r2 = r * r;
+    // exp(r) - 1 - r, Taylor to r^6
+    d4 q = fma(r, splat(1.0 / 720.0), splat(1.0 / 120.0));
+    q = fma(q, r, splat(1.0 / 24.0));
+    q = fma(q, r, splat(1.0 / 6.0));
+    q = fma(q, r, splat(0.5));
+    q = fma(q, r2, re + re * r); // exp(r + re) - 1 - r to first order in re
+    const d4 s = fma(T_hi, r, fma(T_hi, q, T_lo));
+    const d4 y = T_hi + s;
+    // y's rounding error, exactly (|s| < |T_hi|), against half an ulp of y.
+    const d4 ey = (T_hi - y) + s;
+    const d4 half =
+        reinterpret_cast<d4>((reinterpret_cast<m4>(y) & 0x7ff0000000000000) - (53LL << 52));
+    near = abs(abs(ey) - half) < half * (2.0 * window);
+    // 2^e into the exponent field, in wrapping arithmetic (lanes outside the
+    // range are replaced by the caller).
+    const u4 e = (reinterpret_cast<u4>(ki) & ~static_cast<std::uint64_t>(127)) << 45;
+    return reinterpret_cast<d4>(reinterpret_cast<u4>(y) + e);
+}
+
+// Lanes outside the range of exp_core: every lane where |x| < 708 fails
+// (also NaN).
+[[gnu::always_inline]] inline m4 outside(d4 x, double bound) noexcept {
+    return ~(abs(x) < bound);
+}
+
+// The scalar library's value in the lanes of `redo`.
+[[gnu::always_inline]] inline d4 patch(d4 y, m4 redo, d4 x, double e,
+                                       void (*f)(const double (&)[4], double, int,
+                                                 double (&)[4]) noexcept) noexcept {
+    const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo));
+    if (__builtin_expect(mask != 0, 0)) {
+        double a[4], r[4];
+        _mm256_storeu_pd(a, x);
+        _mm256_storeu_pd(r, y);
+        f(a, e, mask, r);
+        y = _mm256_loadu_pd(r);
+    }
+    return y;
+}
+
+inline d4 exp(d4 x) noexcept {
+    m4 near;
+    const d4 y = exp_core(x, splat(0.0), splat(exp_window), near);
+    return patch(y, near | outside(x, 708.0), x, 0.0, exp_some);
+}
+
+// 10^x as the scalar ten_to forms it: e = exp(y) for y = x ln10 rounded,
+// then e + e c with c the rounding of the product (numeric/ten_to.h). With
+// the exponential of the scalar library's bits, the same bits.
+inline d4 ten_to(d4 x) noexcept {
+    constexpr double L = 2.302585092994045684;           // ln 10 rounded to double
+    constexpr double L_lo = -2.1707562233822494e-16;     // ln 10 - L
+    constexpr double split = 134217729.0;                // 2^27 + 1, Dekker's splitting constant
+    constexpr double L_hi = split * L - (split * L - L); // upper half of L's bits
+    constexpr double L_tail = L - L_hi;                  // exact
+    const d4 y = x * L;
+    const d4 t = split * x;
+    const d4 x_hi = t - (t - x);
+    const d4 x_tail = x - x_hi;
+    const d4 c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
+    const d4 e = exp(y);
+    const d4 r = e + e * c;
+    const m4 finite = (reinterpret_cast<m4>(r) & 0x7ff0000000000000) != 0x7ff0000000000000;
+    return _mm256_blendv_pd(e, r, reinterpret_cast<__m256d>(finite));
+}
+
+// x^y for a double exponent y, in the lanes `redo` leaves clear: the others
+// hold bases outside [2^-1000, 2^1000], products beyond |y log x| < 700, or
+// values near a rounding midpoint.
+[[gnu::always_inline]] inline d4 pow_core(d4 x, double y, m4& redo) noexcept {
+    const m4 bits = reinterpret_cast<m4>(x);
+    // Bases in [2^-1000, 2^1000): positive, normal, finite.
+    const m4 bad_base = ~((bits >= 0x0170000000000000) & (bits < 0x7e70000000000000));
+    const m4 k = (bits >> 52) - 1023; // the sign bit is 0 wherever this is used
+    const m4 j = (bits >> 45) & 127;
+    const d4 m = reinterpret_cast<d4>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);
+    const d4 kd = _mm256_cvtepi32_pd(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+        reinterpret_cast<__m256i>(k), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0))));
+    const d4 r = fma(m, gather(log_inv_centre, j), splat(-1.0));
+    // log1p(r) - r, to r^8
+    d4 q = fma(r, splat(-1.0 / 8.0), splat(1.0 / 7.0));
+    q = fma(q, r, splat(-1.0 / 6.0));
+    q = fma(q, r, splat(1.0 / 5.0));
+    q = fma(q, r, splat(-1.0 / 4.0));
+    q = fma(q, r, splat(1.0 / 3.0));
+    q = fma(q, r, splat(-0.5));
+    q = q * (r * r);
+    d4 a, ae, s, se;
+    two_sum(kd * ln2_hi, gather(log_centre_hi, j), a, ae); // k ln2_hi is exact
+    two_sum(a, r, s, se);
+    const d4 t = ((ae + se) + (kd * ln2_lo + gather(log_centre_lo, j))) + q;
+    // log x = l + lt with |lt| <= ulp(l)/2 (q may cancel most of s).
+    const d4 l = s + t;
+    const d4 lt = t - (l - s);
+    const d4 z = l * y;
+    const d4 zc = fma(l, splat(y), -z) + lt * y;
+    m4 near;
+    const d4 window = fma(abs(z), splat(pow_window_per_z),
+                          splat(pow_window + pow_window_per_y * (y < 0.0 ? -y : y)));
+    const d4 out = exp_core(z, zc, window, near);
+    redo = near | bad_base | outside(z, 700.0);
+    return out;
+}
+
+inline d4 pow(d4 x, double y) noexcept {
+    m4 redo;
+    const d4 out = pow_core(x, y, redo);
+    return patch(out, redo, x, y, pow_some);
+}
+
+} // namespace vector_math
+} // namespace hydrix
+
+#endif

@@ -1,0 +1,348 @@
+#!/usr/bin/python3
+"""Accuracy of every hydrix output against the exact value of its equations.
+
+For a dense grid over the range of each formulation, every output of the
+fifteen procedures, of the whole-state calls and of the array calls is
+compared with its exact value (tests/accuracy/exact.py, mpmath). The error of
+an output is |computed - exact| in ulps of the exact value; per call and
+output the table gives the worst error and its 99.9th percentile. The array
+calls are also compared with the scalar calls they stand for: the share of
+bit-identical elements and the largest difference in ulps. The inputs of the
+worst state are printed beside each row (tc; p; p, tc; wtpct, tc; wtpct, p, tc).
+
+    /usr/bin/python3 tests/accuracy/accuracy.py --library .../libhydrix.so [--quick]
+        [--jobs N] [--write BASELINE] [--check BASELINE]
+
+--check fails when an output's worst error or 99.9th percentile exceeds the
+baseline's by more than 1 ulp, or an array element lies more than 1 ulp from
+its scalar call. --write records the figures of this run.
+"""
+import argparse
+import ctypes as C
+import math
+import multiprocessing
+import os
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(__file__))
+import exact  # noqa: E402
+from mpmath import mpf  # noqa: E402
+
+# --- grids: inputs as doubles, within the range of each formulation ---------
+
+
+def psat_double(tc):
+    return float(exact.psat(mpf(tc)))
+
+
+def grids(quick):
+    """name -> list of input tuples (doubles)."""
+    n = (lambda full, q: q) if quick else (lambda full, q: full)
+    g = {}
+    g["saturation"] = [(t,) for t in np.linspace(0.01, 374.15, n(20001, 2001))]
+    g["saturation_pressure"] = [(p,) for p in np.geomspace(5e4, 1e8, n(20001, 1001))]
+    states = []
+    for tc in np.linspace(0.0, 350.0, n(151, 41)):
+        lo = psat_double(tc)
+        states += [(p, tc) for p in np.geomspace(lo, 1e8, n(151, 41))]
+    g["liquid"] = states
+    states = []
+    L = [15.74373327, -34.17061978, 19.31380707]
+    for tc in np.linspace(0.0, 800.0, n(161, 41)):
+        th = (tc + 273.15) / 647.3
+        hi = psat_double(tc) if tc <= 350.0 else min(22120000.0 * (L[0] + L[1] * th + L[2] * th * th), 1e8)
+        states += [(p, tc) for p in np.geomspace(100.0, hi, n(141, 41))]
+    g["steam"] = states
+    g["brine_vapour"] = [(w, tc) for w in np.linspace(0.0, 29.9, n(151, 41))
+                         for tc in np.linspace(75.0, 325.0, n(151, 41))]
+    states = []
+    for tc in np.linspace(75.0, 325.0, n(31, 9)):
+        lo = psat_double(tc)
+        for p in np.geomspace(lo, 1e8, n(25, 9)):
+            states += [(w, p, tc) for w in np.linspace(0.0, 29.9, n(31, 7))]
+    g["brine_density"] = states
+    return g
+
+
+# --- exact values, in worker processes --------------------------------------
+
+
+def split(x):
+    """An mpf as a double and the double of what it misses."""
+    if x is None:
+        return (math.nan, math.nan)
+    hi = float(x)
+    return (hi, float(x - hi))
+
+
+def exact_of(job):
+    name, inputs = job
+    m = [mpf(v) for v in inputs]
+    if name == "saturation":
+        (tc,) = m
+        return {"psat": split(exact.psat(tc)), "dpsatdt": split(exact.dpsat(tc)),
+                "sigma": split(exact.surface_tension(tc))}
+    if name == "saturation_pressure":
+        r = exact.saturation_temperature(m[0])
+        return {"tsat": split(r[0] if r else None), "dtsatdp": split(r[1] if r else None)}
+    if name == "liquid":
+        return {k: split(v) for k, v in exact.liquid_state(*m).items()}
+    if name == "steam":
+        return {k: split(v) for k, v in exact.steam_state(*m).items()}
+    if name == "brine_vapour":
+        return {"psat": split(exact.brine_psat(*m))}
+    if name == "brine_density":
+        return {"rho": split(exact.brine_rho(*m))}
+    raise ValueError(name)
+
+
+def exact_values(grid, jobs):
+    out = {}
+    with multiprocessing.Pool(jobs) as pool:
+        for name, states in grid.items():
+            rows = pool.map(exact_of, [(name, s) for s in states], chunksize=16)
+            out[name] = {k: np.array([r[k] for r in rows]) for k in rows[0]}
+    return out
+
+
+# --- the library ------------------------------------------------------------
+
+D = C.c_double
+I32 = C.c_int32
+P = C.POINTER(D)
+FIELDS = ["rho", "drho_dp", "drho_dt", "h", "dh_dp", "dh_dt", "mu", "dmu_dp", "dmu_dt", "nu",
+          "kappa"]
+
+
+class Properties(C.Structure):
+    _fields_ = [(f, D) for f in FIELDS]
+
+
+def library_values(lib, grid):
+    """call name -> (formulation, {output: array}); NaN where refused."""
+    nan = math.nan
+    r = {}
+
+    def scalar(fn, states, nout, deriv=None, status=False):
+        res = np.full((len(states), nout), nan)
+        for i, s in enumerate(states):
+            outs = [D(nan) for _ in range(nout)]
+            ins = [D(v) for v in s]
+            ierr = I32(0)
+            args = [C.byref(o) for o in outs]
+            if deriv is not None:
+                args.append(I32(deriv))
+            args += [C.byref(v) for v in ins]
+            if status:
+                args.append(C.byref(ierr))
+            fn(*args)
+            if ierr.value == 0:
+                res[i] = [o.value for o in outs]
+        return res
+
+    sat = grid["saturation"]
+    v = scalar(lib.saprh2o, sat, 2, deriv=1)
+    r["saprh2o"] = ("saturation", {"psat": v[:, 0], "dpsatdt": v[:, 1]})
+    r["surftenh2o"] = ("saturation", {"sigma": scalar(lib.surftenh2o, sat, 1)[:, 0]})
+    tc = np.array([s[0] for s in sat])
+    ps, dps = np.full(len(tc), nan), np.full(len(tc), nan)
+    st = np.zeros(len(tc), dtype=np.int32)
+    lib.hydrix_procedure_array(1, len(tc), 1, (P * 1)(tc.ctypes.data_as(P)),
+                               (P * 2)(ps.ctypes.data_as(P), dps.ctypes.data_as(P)),
+                               st.ctypes.data_as(C.POINTER(I32)))
+    r["saprh2o array"] = ("saturation", {"psat": ps, "dpsatdt": dps})
+
+    sp = grid["saturation_pressure"]
+    v = scalar(lib.sateh2o, [(s[0], 0.0) for s in sp], 2, status=True)
+    r["sateh2o"] = ("saturation_pressure", {"tsat": v[:, 0], "dtsatdp": v[:, 1]})
+    p = np.array([s[0] for s in sp])
+    guess = np.zeros(len(p))
+    ts, dts = np.full(len(p), nan), np.full(len(p), nan)
+    st = np.zeros(len(p), dtype=np.int32)
+    lib.hydrix_procedure_array(2, len(p), 0, (P * 2)(p.ctypes.data_as(P), guess.ctypes.data_as(P)),
+                               (P * 2)(ts.ctypes.data_as(P), dts.ctypes.data_as(P)),
+                               st.ctypes.data_as(C.POINTER(I32)))
+    r["sateh2o array"] = ("saturation_pressure", {"tsat": ts, "dtsatdp": dts})
+
+    for region, names in (("liquid", ("dylqh2o", "complqh2o", "enlqh2o", "vdilqh2o", "vkilqh2o")),
+                          ("steam", ("dyvph2o", "compvph2o", "envph2o", "vdivph2o", "vkivph2o"))):
+        states = grid[region]
+        liquid = region == "liquid"
+        dens, comp, enth, visc, kin = (getattr(lib, n) for n in names)
+        v = scalar(dens, states, 3, deriv=1, status=liquid)
+        r[names[0]] = (region, {"rho": v[:, 0], "drho_dp": v[:, 1], "drho_dt": v[:, 2]})
+        r[names[1]] = (region, {"kappa": scalar(comp, states, 1, status=liquid)[:, 0]})
+        v = scalar(enth, states, 3, deriv=1, status=liquid)
+        r[names[2]] = (region, {"h": v[:, 0], "dh_dp": v[:, 1], "dh_dt": v[:, 2]})
+        v = scalar(visc, states, 3, deriv=1)
+        r[names[3]] = (region, {"mu": v[:, 0], "dmu_dp": v[:, 1], "dmu_dt": v[:, 2]})
+        r[names[4]] = (region, {"nu": scalar(kin, states, 1, status=liquid)[:, 0]})
+
+        one = getattr(lib, "hydrix_%s_state" % region)
+        res = np.full((len(states), 11), nan)
+        o = Properties()
+        for i, (pp, tt) in enumerate(states):
+            if one(D(pp), D(tt), I32(1), C.byref(o)) == 0:
+                res[i] = [getattr(o, f) for f in FIELDS]
+        r["hydrix_%s_state" % region] = (region, {f: res[:, j] for j, f in enumerate(FIELDS)})
+
+        arr = getattr(lib, "hydrix_%s_state_array" % region)
+        pa = np.array([s[0] for s in states])
+        ta = np.array([s[1] for s in states])
+        out = (Properties * len(states))()
+        st = np.zeros(len(states), dtype=np.int32)
+        arr(C.c_size_t(len(states)), pa.ctypes.data_as(P), ta.ctypes.data_as(P), I32(1), out,
+            st.ctypes.data_as(C.POINTER(I32)))
+        res = np.frombuffer(out, dtype=np.float64).reshape(len(states), 11).copy()
+        res[st != 0] = nan
+        r["hydrix_%s_state_array" % region] = (region, {f: res[:, j] for j, f in enumerate(FIELDS)})
+
+    bv = grid["brine_vapour"]
+    r["saprbrinehaas1976"] = ("brine_vapour", {"psat": np.array([
+        _brine_psat(lib, w, t) for w, t in bv])})
+    bd = grid["brine_density"]
+    r["dylqbrinehaas1970"] = ("brine_density", {"rho": np.array([
+        _brine_rho(lib, w, pp, t) for w, pp, t in bd])})
+    return r
+
+
+def _brine_psat(lib, w, tc):
+    out = D(math.nan)
+    lib.saprbrinehaas1976(C.byref(D(w)), C.byref(out), C.byref(D(tc)))
+    return out.value
+
+
+def _brine_rho(lib, w, p, tc):
+    out, ierr = D(math.nan), I32(0)
+    lib.dylqbrinehaas1970(C.byref(D(w)), C.byref(out), C.byref(D(p)), C.byref(D(tc)),
+                          C.byref(ierr))
+    return out.value if ierr.value == 0 else math.nan
+
+
+# --- errors -----------------------------------------------------------------
+
+ARRAYS = {"saprh2o array": ["saprh2o", "saprh2o", "surftenh2o"],
+          "sateh2o array": ["sateh2o"],
+          "hydrix_liquid_state_array": ["hydrix_liquid_state"],
+          "hydrix_steam_state_array": ["hydrix_steam_state"]}
+
+
+def ulp_of(x):
+    _, e = np.frexp(x)
+    return np.ldexp(1.0, e - 53)
+
+
+def ulp_errors(got, hi_lo):
+    hi, lo = hi_lo[:, 0], hi_lo[:, 1]
+    valid = np.isfinite(hi) & np.isfinite(got)
+    err = np.full(len(got), np.nan)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        zero = valid & (hi == 0)
+        err[zero] = np.where(got[zero] == 0, 0.0, np.inf)
+        nz = valid & (hi != 0)
+        err[nz] = np.abs(((got[nz] - hi[nz]) - lo[nz]) / ulp_of(hi[nz]))
+    return err, int(np.sum(np.isfinite(hi) & ~np.isfinite(got)))
+
+
+def table(exacts, values, grid):
+    rows = []
+    for call, (region, outs) in values.items():
+        for out, got in outs.items():
+            err, missing = ulp_errors(got, exacts[region][out])
+            seen = np.isfinite(err) | np.isinf(err)
+            e = err[seen]
+            where = grid[region][int(np.flatnonzero(seen)[np.argmax(e)])]
+            rows.append((call, out, len(e), missing, float(np.max(e)),
+                         float(np.percentile(e, 99.9)), where))
+    return rows
+
+
+def array_against_scalar(values):
+    rows = []
+    for arr, (scalar_calls) in ARRAYS.items():
+        for out, got in values[arr][1].items():
+            scalar = next(values[c][1][out] for c in scalar_calls if out in values[c][1])
+            both = np.isfinite(got) & np.isfinite(scalar)
+            same = np.sum(both & (got.view(np.int64) == scalar.view(np.int64)))
+            with np.errstate(divide="ignore", invalid="ignore"):
+                diff = np.abs(got[both] - scalar[both]) / ulp_of(scalar[both])
+            diff = diff[np.isfinite(diff)]
+            refusals = int(np.sum(np.isfinite(got) != np.isfinite(scalar)))
+            rows.append((arr, out, int(np.sum(both)), float(same) / max(1, np.sum(both)),
+                         float(np.max(diff)) if len(diff) else 0.0, refusals))
+    return rows
+
+
+def read_baseline(path, mode):
+    base = {}
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 5 and parts[0] == mode:
+                base[(parts[1], parts[2])] = (float(parts[3]), float(parts[4]))
+    return base
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--library", required=True)
+    ap.add_argument("--quick", action="store_true")
+    ap.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    ap.add_argument("--write")
+    ap.add_argument("--check")
+    a = ap.parse_args()
+    mode = "quick" if a.quick else "full"
+
+    lib = C.CDLL(os.path.abspath(a.library))
+    grid = grids(a.quick)
+    values = library_values(lib, grid)
+    exacts = exact_values(grid, a.jobs)
+    rows = table(exacts, values, grid)
+
+    print(f"{'call':28} {'output':8} {'states':>7} {'worst':>9} {'99.9%':>8}  (ulps of the exact value; worst at)")
+    for call, out, n, missing, worst, p999, where in rows:
+        extra = f"  {missing} refused inside the grid" if missing else ""
+        at = " ".join(f"{v:.6g}" for v in where)
+        print(f"{call:28} {out:8} {n:7d} {worst:9.2f} {p999:8.2f}  ({at}){extra}")
+    print()
+    print(f"{'array call':28} {'output':8} {'states':>7} {'identical':>9} {'max ulps':>8}  (against the scalar call)")
+    failures = []
+    for arr, out, n, same, worst, refusals in array_against_scalar(values):
+        print(f"{arr:28} {out:8} {n:7d} {100 * same:8.3f}% {worst:8.2f}")
+        if worst > 1.0:
+            failures.append(f"{arr} {out}: {worst:.2f} ulps from the scalar call")
+        if refusals:
+            failures.append(f"{arr} {out}: {refusals} elements refused differently")
+
+    if a.write:
+        keep = []
+        if os.path.exists(a.write):
+            with open(a.write) as f:
+                keep = [ln for ln in f if ln.split()[:1] != [mode] and not ln.startswith("#")]
+        with open(a.write, "w") as f:
+            f.write("# mode call output worst_ulps p99.9_ulps, by tests/accuracy/accuracy.py\n")
+            f.writelines(keep)
+            for call, out, n, missing, worst, p999, _ in rows:
+                f.write(f"{mode} {call.replace(' ', '_')} {out} {worst:.3f} {p999:.3f}\n")
+    if a.check:
+        base = read_baseline(a.check, mode)
+        for call, out, n, missing, worst, p999, _ in rows:
+            key = (call.replace(" ", "_"), out)
+            if key not in base:
+                failures.append(f"{call} {out}: not in {a.check}")
+                continue
+            bw, bp = base[key]
+            if worst > bw + 1.0 or p999 > bp + 1.0:
+                failures.append(f"{call} {out}: worst {worst:.2f} (baseline {bw:.2f}), "
+                                f"99.9% {p999:.2f} (baseline {bp:.2f})")
+            if missing:
+                failures.append(f"{call} {out}: {missing} states refused inside the range")
+    for f in failures:
+        print("FAIL", f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
