@@ -34,6 +34,17 @@ else()
     string(REGEX REPLACE "/$" "" rel "${rel}")
     set(HYDRIX_PC_PREFIX "\${pcfiledir}/${rel}")
 endif()
+# Libs: the shared library with its run path, so that a program linked with
+# `pkg-config --libs` starts from any prefix (not for /usr, where the loader
+# looks anyway); the static archive with the C++ runtime it needs.
+if(BUILD_SHARED_LIBS)
+    set(HYDRIX_PC_LIBS "-L\${libdir} -lhydrix")
+    if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+        set(HYDRIX_PC_LIBS "-L\${libdir} -Wl,-rpath,\${libdir} -lhydrix")
+    endif()
+else()
+    set(HYDRIX_PC_LIBS "-L\${libdir} -lhydrix -lstdc++ -lm")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/hydrix.pc.in ${PROJECT_BINARY_DIR}/hydrix.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/hydrix.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
@@ -47,6 +58,14 @@ endif()
 # The installed package from the outside: install this build into a fresh
 # prefix, then configure, build and run tests/consumer against it.
 if(HYDRIX_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
+    set(extra "")
+    if(TARGET hydrix_fortran)
+        list(APPEND extra -DFC=${CMAKE_Fortran_COMPILER})
+    endif()
+    # The README's link lines are for the shared library, uninstrumented.
+    if(BUILD_SHARED_LIBS AND NOT HYDRIX_SANITIZE)
+        list(APPEND extra -DREADME=${PROJECT_SOURCE_DIR}/README.md)
+    endif()
     add_test(NAME install_consumer
              COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR}
                      -DWORK=${PROJECT_BINARY_DIR}/install-consumer
@@ -54,7 +73,7 @@ if(HYDRIX_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
                      -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DBINDIR=${CMAKE_INSTALL_BINDIR}
                      -DGENERATOR=${CMAKE_GENERATOR} -DCONFIG=$<CONFIG>
                      -DCC=${CMAKE_C_COMPILER} -DCXX=${CMAKE_CXX_COMPILER}
-                     -DSANITIZE=${HYDRIX_SANITIZE} -DVERSION=${PROJECT_VERSION}
+                     -DSANITIZE=${HYDRIX_SANITIZE} -DVERSION=${PROJECT_VERSION} ${extra}
                      -P ${PROJECT_SOURCE_DIR}/tests/consumer/run.cmake)
     set_tests_properties(install_consumer PROPERTIES TIMEOUT 300)
 endif()

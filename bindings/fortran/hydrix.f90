@@ -3,17 +3,21 @@
 !
 ! Units: temperature tc in degC, pressure p absolute in Pa, SI outputs;
 ! slopes per Pa at constant temperature and per K at constant pressure. Every
-! real is passed by reference; deriv is a 32-bit logical passed by value,
+! real is passed by reference; deriv is a logical integer passed by value,
 ! true when bit 0 is set (pass 1 or 0): when false the slope outputs are left
-! as they were. ierr: 0 success, 2 outside the validity of the formulation,
-! 3 the saturation temperature did not converge, 4 brine temperature outside
-! 75 to 325 degC, 5 brine molality outside 0 to 7.3 mol/kg. The liquid
-! procedures with ierr only ever write 2: set ierr = 0 before calling them.
+! as they were. Each procedure with deriv is a generic name that takes it as
+! an integer(c_int32_t) or as an 8-byte integer, so a plain 1 serves under
+! -fdefault-integer-8 too; ierr is always an integer(c_int32_t).
+!
+! ierr: 0 success, 2 outside the validity of the formulation, 3 the
+! saturation temperature did not converge, 4 brine temperature outside 75 to
+! 325 degC, 5 brine molality outside 0 to 7.3 mol/kg. The liquid procedures
+! with ierr only ever write 2: set ierr = 0 before calling them.
 !
 ! Outputs that a procedure may leave alone (slopes, and the results of a
 ! failing call) are intent(inout), so they keep the caller's values.
 module hydrix
-    use, intrinsic :: iso_c_binding, only: c_double, c_int32_t
+    use, intrinsic :: iso_c_binding, only: c_double, c_int32_t, c_int64_t
     implicit none
     private
 
@@ -29,9 +33,9 @@ module hydrix
     integer(c_int32_t), parameter, public :: hydrix_brine_temperature = 4
     integer(c_int32_t), parameter, public :: hydrix_brine_molality = 5
 
-    interface
-        ! Saturation line of pure water.
+    ! Saturation line of pure water.
 
+    interface saprh2o
         ! Saturation pressure psat (Pa) at tc; dpsatdt in Pa/K.
         subroutine saprh2o(psat, dpsatdt, deriv, tc) bind(C, name="saprh2o")
             import :: c_double, c_int32_t
@@ -40,7 +44,10 @@ module hydrix
             integer(c_int32_t), value, intent(in) :: deriv
             real(c_double), intent(in) :: tc
         end subroutine saprh2o
+        module procedure saprh2o_i64
+    end interface saprh2o
 
+    interface
         ! Saturation temperature tsat (degC) at p by Newton iteration from
         ! tguess (degC; below 1 selects a built-in estimate); dtsatdp in K/Pa.
         ! To start from the last result, pass a copy of tsat as tguess.
@@ -57,9 +64,11 @@ module hydrix
             real(c_double), intent(out) :: sigma
             real(c_double), intent(in) :: tc
         end subroutine surftenh2o
+    end interface
 
-        ! Compressed liquid water, IFC-67 sub-region 1.
+    ! Compressed liquid water, IFC-67 sub-region 1.
 
+    interface dylqh2o
         ! Density rho (kg/m3), drhodp (kg/m3 per Pa), drhodt (kg/m3 per K).
         subroutine dylqh2o(rho, drhodp, drhodt, deriv, p, tc, ierr) bind(C, name="dylqh2o")
             import :: c_double, c_int32_t
@@ -68,7 +77,10 @@ module hydrix
             real(c_double), intent(in) :: p, tc
             integer(c_int32_t), intent(inout) :: ierr
         end subroutine dylqh2o
+        module procedure dylqh2o_i64
+    end interface dylqh2o
 
+    interface
         ! Isothermal compressibility kappa (1/Pa); NaN on status 2.
         subroutine complqh2o(kappa, p, tc, ierr) bind(C, name="complqh2o")
             import :: c_double, c_int32_t
@@ -77,6 +89,9 @@ module hydrix
             integer(c_int32_t), intent(inout) :: ierr
         end subroutine complqh2o
 
+    end interface
+
+    interface enlqh2o
         ! Specific enthalpy h (J/kg), dhdp (m3/kg), dhdt (J/(kg K)).
         subroutine enlqh2o(h, dhdp, dhdt, deriv, p, tc, ierr) bind(C, name="enlqh2o")
             import :: c_double, c_int32_t
@@ -85,7 +100,10 @@ module hydrix
             real(c_double), intent(in) :: p, tc
             integer(c_int32_t), intent(inout) :: ierr
         end subroutine enlqh2o
+        module procedure enlqh2o_i64
+    end interface enlqh2o
 
+    interface vdilqh2o
         ! Dynamic viscosity mu (Pa s), dmudp (Pa s per Pa), dmudt (Pa s per K).
         subroutine vdilqh2o(mu, dmudp, dmudt, deriv, p, tc) bind(C, name="vdilqh2o")
             import :: c_double, c_int32_t
@@ -94,7 +112,10 @@ module hydrix
             integer(c_int32_t), value, intent(in) :: deriv
             real(c_double), intent(in) :: p, tc
         end subroutine vdilqh2o
+        module procedure vdilqh2o_i64
+    end interface vdilqh2o
 
+    interface
         ! Kinematic viscosity nu (m2/s); NaN on status 2.
         subroutine vkilqh2o(nu, p, tc, ierr) bind(C, name="vkilqh2o")
             import :: c_double, c_int32_t
@@ -102,9 +123,11 @@ module hydrix
             real(c_double), intent(in) :: p, tc
             integer(c_int32_t), intent(inout) :: ierr
         end subroutine vkilqh2o
+    end interface
 
-        ! Superheated steam, IFC-67 sub-region 2: no validity test, no status.
+    ! Superheated steam, IFC-67 sub-region 2: no validity test, no status.
 
+    interface dyvph2o
         ! Density rho (kg/m3), drhodp (kg/m3 per Pa), drhodt (kg/m3 per K).
         subroutine dyvph2o(rho, drhodp, drhodt, deriv, p, tc) bind(C, name="dyvph2o")
             import :: c_double, c_int32_t
@@ -113,7 +136,10 @@ module hydrix
             integer(c_int32_t), value, intent(in) :: deriv
             real(c_double), intent(in) :: p, tc
         end subroutine dyvph2o
+        module procedure dyvph2o_i64
+    end interface dyvph2o
 
+    interface
         ! Isothermal compressibility kappa (1/Pa).
         subroutine compvph2o(kappa, p, tc) bind(C, name="compvph2o")
             import :: c_double
@@ -121,6 +147,9 @@ module hydrix
             real(c_double), intent(in) :: p, tc
         end subroutine compvph2o
 
+    end interface
+
+    interface envph2o
         ! Specific enthalpy h (J/kg), dhdp (m3/kg), dhdt (J/(kg K)).
         subroutine envph2o(h, dhdp, dhdt, deriv, p, tc) bind(C, name="envph2o")
             import :: c_double, c_int32_t
@@ -129,7 +158,10 @@ module hydrix
             integer(c_int32_t), value, intent(in) :: deriv
             real(c_double), intent(in) :: p, tc
         end subroutine envph2o
+        module procedure envph2o_i64
+    end interface envph2o
 
+    interface vdivph2o
         ! Dynamic viscosity mu (Pa s), dmudp (Pa s per Pa), dmudt (Pa s per K).
         subroutine vdivph2o(mu, dmudp, dmudt, deriv, p, tc) bind(C, name="vdivph2o")
             import :: c_double, c_int32_t
@@ -138,7 +170,10 @@ module hydrix
             integer(c_int32_t), value, intent(in) :: deriv
             real(c_double), intent(in) :: p, tc
         end subroutine vdivph2o
+        module procedure vdivph2o_i64
+    end interface vdivph2o
 
+    interface
         ! Kinematic viscosity nu (m2/s).
         subroutine vkivph2o(nu, p, tc) bind(C, name="vkivph2o")
             import :: c_double
@@ -168,6 +203,69 @@ module hydrix
     end interface
 
 contains
+
+    ! The 32-bit flag of an 8-byte one: bit 0 decides, as in the library.
+    pure function flag(deriv) result(f)
+        integer(c_int64_t), intent(in) :: deriv
+        integer(c_int32_t) :: f
+        f = merge(1_c_int32_t, 0_c_int32_t, btest(deriv, 0))
+    end function flag
+
+    subroutine saprh2o_i64(psat, dpsatdt, deriv, tc)
+        real(c_double), intent(out) :: psat
+        real(c_double), intent(inout) :: dpsatdt
+        integer(c_int64_t), value, intent(in) :: deriv
+        real(c_double), intent(in) :: tc
+        call saprh2o(psat, dpsatdt, flag(deriv), tc)
+    end subroutine saprh2o_i64
+
+    subroutine dylqh2o_i64(rho, drhodp, drhodt, deriv, p, tc, ierr)
+        real(c_double), intent(inout) :: rho, drhodp, drhodt
+        integer(c_int64_t), value, intent(in) :: deriv
+        real(c_double), intent(in) :: p, tc
+        integer(c_int32_t), intent(inout) :: ierr
+        call dylqh2o(rho, drhodp, drhodt, flag(deriv), p, tc, ierr)
+    end subroutine dylqh2o_i64
+
+    subroutine enlqh2o_i64(h, dhdp, dhdt, deriv, p, tc, ierr)
+        real(c_double), intent(inout) :: h, dhdp, dhdt
+        integer(c_int64_t), value, intent(in) :: deriv
+        real(c_double), intent(in) :: p, tc
+        integer(c_int32_t), intent(inout) :: ierr
+        call enlqh2o(h, dhdp, dhdt, flag(deriv), p, tc, ierr)
+    end subroutine enlqh2o_i64
+
+    subroutine vdilqh2o_i64(mu, dmudp, dmudt, deriv, p, tc)
+        real(c_double), intent(out) :: mu
+        real(c_double), intent(inout) :: dmudp, dmudt
+        integer(c_int64_t), value, intent(in) :: deriv
+        real(c_double), intent(in) :: p, tc
+        call vdilqh2o(mu, dmudp, dmudt, flag(deriv), p, tc)
+    end subroutine vdilqh2o_i64
+
+    subroutine dyvph2o_i64(rho, drhodp, drhodt, deriv, p, tc)
+        real(c_double), intent(out) :: rho
+        real(c_double), intent(inout) :: drhodp, drhodt
+        integer(c_int64_t), value, intent(in) :: deriv
+        real(c_double), intent(in) :: p, tc
+        call dyvph2o(rho, drhodp, drhodt, flag(deriv), p, tc)
+    end subroutine dyvph2o_i64
+
+    subroutine envph2o_i64(h, dhdp, dhdt, deriv, p, tc)
+        real(c_double), intent(out) :: h
+        real(c_double), intent(inout) :: dhdp, dhdt
+        integer(c_int64_t), value, intent(in) :: deriv
+        real(c_double), intent(in) :: p, tc
+        call envph2o(h, dhdp, dhdt, flag(deriv), p, tc)
+    end subroutine envph2o_i64
+
+    subroutine vdivph2o_i64(mu, dmudp, dmudt, deriv, p, tc)
+        real(c_double), intent(out) :: mu
+        real(c_double), intent(inout) :: dmudp, dmudt
+        integer(c_int64_t), value, intent(in) :: deriv
+        real(c_double), intent(in) :: p, tc
+        call vdivph2o(mu, dmudp, dmudt, flag(deriv), p, tc)
+    end subroutine vdivph2o_i64
 
     ! What a status code means, as one line of text.
     function hydrix_status_meaning(status) result(meaning)

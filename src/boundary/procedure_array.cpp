@@ -1,5 +1,6 @@
-// hydrix_procedure_array: any of the fifteen procedures over arrays. Each
-// element is one call of the procedure itself, on locals preset to NaN, so an
+// hydrix_procedure_array: any of the fifteen procedures over arrays, under
+// one floating-point guard. Each element is one call of the procedure's body
+// (procedures.h), on locals preset to NaN, so an
 // element gets exactly the procedure's value and status, and NaN where the
 // procedure writes nothing. The saturation line goes to the array routines of
 // src/batch, which give every element the same bits four at a time.
@@ -8,12 +9,13 @@
 
 #include "batch/batch.h"
 #include "boundary/fp_guard.h"
+#include "boundary/procedures.h"
 
 #include <limits>
 
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double no_value = std::numeric_limits<double>::quiet_NaN();
 
 // The shape of a procedure's argument list: how many inputs and outputs, and
 // which outputs are slopes (written only on request).
@@ -58,49 +60,49 @@ Shape shape_of(int32_t procedure) {
     int32_t ierr = 0;
     switch (procedure) {
     case HYDRIX_SAPRH2O:
-        saprh2o(&y[0], &y[1], deriv, &x[0]);
+        hydrix::procedure::saprh2o(&y[0], &y[1], deriv, &x[0]);
         break;
     case HYDRIX_SATEH2O:
-        sateh2o(&y[0], &y[1], &x[0], &x[1], &ierr);
+        hydrix::procedure::sateh2o(&y[0], &y[1], &x[0], &x[1], &ierr);
         break;
     case HYDRIX_SURFTENH2O:
-        surftenh2o(&y[0], &x[0]);
+        hydrix::procedure::surftenh2o(&y[0], &x[0]);
         break;
     case HYDRIX_DYLQH2O:
-        dylqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
+        hydrix::procedure::dylqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
         break;
     case HYDRIX_COMPLQH2O:
-        complqh2o(&y[0], &x[0], &x[1], &ierr);
+        hydrix::procedure::complqh2o(&y[0], &x[0], &x[1], &ierr);
         break;
     case HYDRIX_ENLQH2O:
-        enlqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
+        hydrix::procedure::enlqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
         break;
     case HYDRIX_VDILQH2O:
-        vdilqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        hydrix::procedure::vdilqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
         break;
     case HYDRIX_VKILQH2O:
-        vkilqh2o(&y[0], &x[0], &x[1], &ierr);
+        hydrix::procedure::vkilqh2o(&y[0], &x[0], &x[1], &ierr);
         break;
     case HYDRIX_DYVPH2O:
-        dyvph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        hydrix::procedure::dyvph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
         break;
     case HYDRIX_COMPVPH2O:
-        compvph2o(&y[0], &x[0], &x[1]);
+        hydrix::procedure::compvph2o(&y[0], &x[0], &x[1]);
         break;
     case HYDRIX_ENVPH2O:
-        envph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        hydrix::procedure::envph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
         break;
     case HYDRIX_VDIVPH2O:
-        vdivph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
+        hydrix::procedure::vdivph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
         break;
     case HYDRIX_VKIVPH2O:
-        vkivph2o(&y[0], &x[0], &x[1]);
+        hydrix::procedure::vkivph2o(&y[0], &x[0], &x[1]);
         break;
     case HYDRIX_SAPRBRINEHAAS1976:
-        saprbrinehaas1976(&x[0], &y[0], &x[1]);
+        hydrix::procedure::saprbrinehaas1976(&x[0], &y[0], &x[1]);
         break;
     case HYDRIX_DYLQBRINEHAAS1970:
-        dylqbrinehaas1970(&x[0], &y[0], &x[1], &x[2], &ierr);
+        hydrix::procedure::dylqbrinehaas1970(&x[0], &y[0], &x[1], &x[2], &ierr);
         break;
     default:
         ierr = HYDRIX_STATUS_INVALID_ARGUMENT;
@@ -118,7 +120,7 @@ size_t each(size_t n, int32_t deriv, const double* const* inputs, double* const*
     size_t refused = 0;
     for (size_t i = 0; i < n; ++i) {
         double x[3];
-        double y[3] = {nan, nan, nan};
+        double y[3] = {no_value, no_value, no_value};
         for (int k = 0; k < shape.inputs; ++k) {
             x[k] = inputs[k][i];
         }
@@ -127,7 +129,7 @@ size_t each(size_t n, int32_t deriv, const double* const* inputs, double* const*
         // behind: NaN in every output then.
         for (int k = 0; k < shape.outputs; ++k) {
             if (outputs[k] != nullptr) {
-                outputs[k][i] = s == 0 ? y[k] : nan;
+                outputs[k][i] = s == 0 ? y[k] : no_value;
             }
         }
         refused += s != 0 ? 1u : 0u;
@@ -168,7 +170,7 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
         hydrix::saturation_pressure_array(n, inputs[0], slopes, outputs[0], dpsatdt);
         for (size_t i = 0; i < n; ++i) {
             if (!slopes && dpsatdt != nullptr) {
-                dpsatdt[i] = nan; // not asked for: not written by the procedure
+                dpsatdt[i] = no_value; // not asked for: not written by the procedure
             }
             if (status != nullptr) {
                 status[i] = 0;

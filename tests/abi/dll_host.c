@@ -1,16 +1,21 @@
-/* A Windows host for hydrix.dll, run under Wine: loads the DLL with
-   LoadLibrary like any host program would and
-     dll_host exports   checks the export directory, the three ways of
-                        resolving each procedure, the imports and the version
-                        resource;
+/* A Windows host for hydrix.dll, run under Wine, built for both DLLs: loads
+   the DLL with LoadLibrary like any host program would and
+     dll_host exports   checks the export directory, the ways of resolving
+                        each procedure, the imports and the version resource;
      dll_host table     prints the call table (see api.h), resolving every
-                        procedure by its decorated name and calling it through
-                        a stdcall pointer;
+                        procedure as a host of that DLL does and calling it;
+     dll_host ext       (64-bit) prints the call table of hydrix_ext.h (see
+                        ext_table.h);
      dll_host reference reads reference rows from stdin, one per line:
                         procedure, output, deriv and the bits of tc, p, tguess
                         and wtpct in hex; prints the bits of that output and
                         the status for each (reference_eval.h), or "?" for a
                         row it cannot call.
+   The 32-bit DLL exports each procedure under its plain and its decorated
+   name and is called through stdcall pointers; the 64-bit DLL, for the one
+   x64 convention, under the plain name at ordinals 1 to 15, beside the
+   hydrix_ functions of hydrix_ext.h (whose full list the build checks with
+   check_pe_exports.cmake).
    Exit status 0 when every check passed. */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -20,6 +25,9 @@
 
 #include "api.h"
 #include "reference_eval.h"
+#ifdef _WIN64
+#include "ext_table.h"
+#endif
 
 struct expected_export {
     const char* name;
@@ -50,12 +58,21 @@ static FARPROC as_proc(HMODULE dll, const char* name) {
 }
 
 /* Prints a procedure address (function pointers have no %p of their own). */
-static unsigned long addr(FARPROC f) {
+static unsigned long long addr(FARPROC f) {
     ULONG_PTR u;
     memcpy(&u, &f, sizeof u);
-    return (unsigned long)u;
+    return (unsigned long long)u;
 }
 
+#ifdef _WIN64
+/* x64: the plain name is the only one. */
+static void* lookup_decorated(const char* name, void* ctx) {
+    FARPROC f = GetProcAddress((HMODULE)ctx, name);
+    void* p;
+    memcpy(&p, &f, sizeof p);
+    return p;
+}
+#else
 static void* lookup_decorated(const char* name, void* ctx) {
     HMODULE dll = (HMODULE)ctx;
     for (int i = 0; i < N_EXPECTED; ++i) {
@@ -70,6 +87,7 @@ static void* lookup_decorated(const char* name, void* ctx) {
     }
     return NULL;
 }
+#endif
 
 static const IMAGE_NT_HEADERS* nt_headers(HMODULE dll) {
     const BYTE* base = (const BYTE*)dll;
@@ -89,6 +107,73 @@ static int rva_is_code(HMODULE dll, DWORD rva) {
     return 0;
 }
 
+#ifdef _WIN64
+/* The 64-bit export directory: the fifteen plain names at ordinals 1 to 15 in
+   alphabetical order, no decorated names, and beside them only hydrix_
+   functions; every name points at code. */
+static void check_export_directory(HMODULE dll) {
+    const BYTE* base = (const BYTE*)dll;
+    const IMAGE_NT_HEADERS* nt = nt_headers(dll);
+    const IMAGE_DATA_DIRECTORY* dir =
+        &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    check(dir->VirtualAddress != 0, "export directory", "missing");
+    if (!dir->VirtualAddress)
+        return;
+    const IMAGE_EXPORT_DIRECTORY* ed = (const IMAGE_EXPORT_DIRECTORY*)(base + dir->VirtualAddress);
+    const DWORD* names = (const DWORD*)(base + ed->AddressOfNames);
+    const WORD* name_ordinals = (const WORD*)(base + ed->AddressOfNameOrdinals);
+    const DWORD* functions = (const DWORD*)(base + ed->AddressOfFunctions);
+    char detail[160];
+
+    snprintf(detail, sizeof detail, "module name is %s", (const char*)(base + ed->Name));
+    check(strcmp((const char*)(base + ed->Name), "hydrix.dll") == 0, "module name", detail);
+    snprintf(detail, sizeof detail, "base %lu, expected 1", (unsigned long)ed->Base);
+    check(ed->Base == 1, "ordinal base", detail);
+    snprintf(detail, sizeof detail, "%lu names for %lu ordinals", (unsigned long)ed->NumberOfNames,
+             (unsigned long)ed->NumberOfFunctions);
+    check(ed->NumberOfNames == ed->NumberOfFunctions, "no export by ordinal only", detail);
+
+    int extension = 0;
+    for (DWORD i = 0; i < ed->NumberOfNames; ++i) {
+        const char* name = (const char*)(base + names[i]);
+        const int ordinal = (int)(ed->Base + name_ordinals[i]);
+        int found = strncmp(name, "hydrix_", 7) == 0 && ordinal > N_EXPECTED;
+        extension += found;
+        for (int k = 0; k < N_EXPECTED && !found; ++k) {
+            found = strcmp(name, expected[k].name) == 0 && ordinal == k + 1;
+        }
+        snprintf(detail, sizeof detail, "%s at ordinal %d", name, ordinal);
+        check(found, "exported name", detail);
+        check(rva_is_code(dll, functions[name_ordinals[i]]), "code export", detail);
+    }
+    snprintf(detail, sizeof detail, "%d hydrix_ functions", extension);
+    check(extension > 0, "the interface beside the fifteen procedures", detail);
+}
+
+/* Each procedure by its plain name and by its ordinal, at one address; the
+   32-bit decorated names do not exist here. The version through the C
+   interface is the release of the version resource. */
+static void check_resolution(HMODULE dll) {
+    char detail[160];
+    for (int i = 0; i < N_EXPECTED; ++i) {
+        char decorated[64];
+        snprintf(decorated, sizeof decorated, "_%s@%d", expected[i].name, expected[i].bytes);
+        FARPROC plain = as_proc(dll, expected[i].name);
+        FARPROC by_ord = as_proc(dll, (LPCSTR)(ULONG_PTR)(i + 1));
+        snprintf(detail, sizeof detail, "%s: plain %llx, #%d %llx", expected[i].name, addr(plain),
+                 i + 1, addr(by_ord));
+        check(plain && plain == by_ord, "one address", detail);
+        check(as_proc(dll, decorated) == NULL, "no decorated name", decorated);
+    }
+    typedef const char* (*version_fn)(void);
+    FARPROC f = as_proc(dll, "hydrix_version");
+    version_fn version;
+    memcpy(&version, &f, sizeof version);
+    const char* v = version ? version() : "(not exported)";
+    snprintf(detail, sizeof detail, "hydrix_version() = %s, expected %s", v, HYDRIX_RELEASE);
+    check(version && strcmp(v, HYDRIX_RELEASE) == 0, "hydrix_version", detail);
+}
+#else
 static void check_export_directory(HMODULE dll) {
     const BYTE* base = (const BYTE*)dll;
     const IMAGE_NT_HEADERS* nt = nt_headers(dll);
@@ -168,12 +253,14 @@ static void check_resolution(HMODULE dll) {
         FARPROC dec = as_proc(dll, decorated);
         FARPROC by_ord = as_proc(dll, (LPCSTR)(ULONG_PTR)expected[i].ordinal);
         FARPROC by_ord2 = as_proc(dll, (LPCSTR)(ULONG_PTR)(expected[i].ordinal + 1));
-        snprintf(detail, sizeof detail, "%s: plain %lx, %s %lx, #%d %lx, #%d %lx", expected[i].name,
-                 addr(plain), decorated, addr(dec), expected[i].ordinal, addr(by_ord),
-                 expected[i].ordinal + 1, addr(by_ord2));
+        snprintf(detail, sizeof detail, "%s: plain %llx, %s %llx, #%d %llx, #%d %llx",
+                 expected[i].name, addr(plain), decorated, addr(dec), expected[i].ordinal,
+                 addr(by_ord), expected[i].ordinal + 1, addr(by_ord2));
         check(plain && plain == dec && plain == by_ord && plain == by_ord2, "one address", detail);
     }
 }
+
+#endif
 
 /* The DLL imports only from system DLLs: KERNEL32 and the C runtime. */
 static void check_imports(HMODULE dll) {
@@ -267,6 +354,14 @@ int main(int argc, char** argv) {
         printf("FAIL LoadLibrary(hydrix.dll): error %lu\n", (unsigned long)GetLastError());
         return 1;
     }
+#ifdef _WIN64
+    if (strcmp(mode, "ext") == 0) {
+        struct hydrix_ext_api ext;
+        hydrix_ext_resolve(&ext, lookup_decorated, dll);
+        hydrix_print_ext_table(&ext, stdout);
+        return 0;
+    }
+#endif
     if (strcmp(mode, "reference") == 0) {
         return run_reference(dll);
     }

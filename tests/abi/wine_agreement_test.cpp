@@ -1,7 +1,8 @@
-// The DLL under Wine against the Linux library: the same call table, run
-// through both, must give the same outputs to 1e-13 relative, the same
-// unwritten outputs and the same status codes. And the DLL against the
-// reference table of tests/data: every row within its own rtol.
+// A DLL under Wine against the Linux library: the same call table, run
+// through both, must give the same outputs to HYDRIX_REL_TOL relative (0:
+// bit for bit), the same unwritten outputs and the same status codes. And
+// the DLL against the reference table of tests/data: every row within its
+// own rtol.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -16,10 +17,15 @@
 
 #include "reference_table.h"
 
+#ifdef HYDRIX_WITH_EXT
+extern "C" {
+#include "ext_table.h"
+}
+#endif
+
 namespace {
 
-// Two C runtimes may differ in the last bits of exp, log and pow.
-constexpr double rel_tol = 1e-13;
+constexpr double rel_tol = HYDRIX_REL_TOL;
 
 // The Linux side loads the library at run time, as a host would.
 void* lookup_linux(const char* name, void* library) {
@@ -80,6 +86,7 @@ TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
     ASSERT_EQ(windows.size(), native.size()) << "rows from the DLL under Wine";
     ASSERT_GT(native.size(), 0u);
 
+    size_t compared = 0, identical = 0;
     for (size_t i = 0; i < native.size(); ++i) {
         std::istringstream a(native[i]), b(windows[i]);
         std::vector<std::string> ta, tb;
@@ -93,17 +100,58 @@ TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
         ASSERT_EQ(ta[1], tb[1]);         // row
         EXPECT_EQ(ta.back(), tb.back()); // status
         for (size_t k = 2; k + 1 < ta.size(); ++k) {
-            if (ta[k] == tb[k])
+            ++compared;
+            if (ta[k] == tb[k]) {
+                ++identical;
                 continue; // same bits, sentinels included
+            }
             const double x = from_bits(ta[k]), y = from_bits(tb[k]);
             ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << "output " << k - 2;
             const double scale = std::fmax(std::fabs(x), std::fabs(y));
+            const long long ulps = static_cast<long long>(std::stoull(ta[k], nullptr, 16) -
+                                                          std::stoull(tb[k], nullptr, 16));
             EXPECT_LE(std::fabs(x - y), rel_tol * scale)
                 << "output " << k - 2 << ": " << x << " vs " << y << ", relative "
-                << std::fabs(x - y) / scale;
+                << std::fabs(x - y) / scale << ", " << ulps << " ulp";
         }
     }
+    std::printf("%zu outputs of %zu calls compared, %zu bit-identical\n", compared, native.size(),
+                identical);
 }
+
+#ifdef HYDRIX_WITH_EXT
+// The interface beside the fifteen procedures, which only the 64-bit DLL
+// exports: whole states, their arrays (the vector paths included), the
+// saturated phases and the (p, h) state, bit for bit.
+TEST(WineAgreement, ExtTableMatchesLinuxLibrary) {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* mem = open_memstream(&buf, &size);
+    ASSERT_NE(mem, nullptr);
+    void* library = dlopen(HYDRIX_LINUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    hydrix_ext_api api;
+    hydrix_ext_resolve(&api, lookup_linux, library);
+    hydrix_print_ext_table(&api, mem);
+    std::fclose(mem);
+    const std::vector<std::string> native = lines(std::string(buf, size));
+    std::free(buf);
+
+    const std::string command =
+        std::string(HYDRIX_WINE) + " " + HYDRIX_DLL_HOST + " ext 2>/dev/null";
+    const std::vector<std::string> windows = lines(run(command.c_str()));
+    ASSERT_EQ(windows.size(), native.size()) << "rows from the DLL under Wine";
+    ASSERT_GT(native.size(), 300u);
+    size_t differing = 0;
+    for (size_t i = 0; i < native.size(); ++i) {
+        if (native[i] != windows[i] && ++differing <= 20)
+            ADD_FAILURE() << "Linux: " << native[i] << "\nWine:  " << windows[i];
+    }
+    EXPECT_EQ(differing, 0u);
+    std::printf("%zu rows of the hydrix_ext.h table compared, %zu bit-identical\n", native.size(),
+                native.size() - differing);
+}
+#endif
 
 // Every row of the reference table through hydrix.dll under Wine. The inputs
 // go to the host as bit patterns, so that no decimal conversion of the

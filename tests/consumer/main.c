@@ -1,7 +1,8 @@
-/* Saturation pressure and liquid density from C. */
+/* Saturation pressure and liquid density from C, and the library's version. */
 #include <stdio.h>
 
 #include "hydrix.h"
+#include "hydrix_ext.h"
 
 int main(void) {
     double tc = 100.0, psat, dpsatdt;
@@ -17,5 +18,6 @@ int main(void) {
         return 1;
     }
     printf("rho(1 bar, 20 degC) = %.3f kg/m3, drho/dT = %.4f kg/m3/K\n", rho, drhodt);
+    printf("hydrix %s\n", hydrix_version());
     return 0;
 }

@@ -1,0 +1,130 @@
+"""Whole states, the saturated phases and the state at pressure and enthalpy:
+each one call of the library, for scalars and numpy arrays alike.
+
+Every field of a result is a value: NaN where the state was refused, and for
+the slopes when they were not asked for (slopes=False).
+"""
+import math
+
+from . import _library as L
+from ._common import (ARRAYS_MISSING, address, all_scalar, broadcast, check_errors, HydrixError,
+                      numpy, raise_first, result_type)
+from ._validity import check_range, warn_outside
+
+_new = tuple.__new__
+_NAN = math.nan
+
+
+def _validity(self):
+    found = self.__dict__.get("_validity")
+    if found is None:
+        found = self.__dict__["_validity"] = check_range(*self._query)
+    return found
+
+
+def _with_validity(cls):
+    cls.validity = property(_validity, doc="Whether the state lies inside the range of the "
+                                           "formulation: a Validity (computed when asked for).")
+    cls.inside = property(lambda self: _validity(self).inside,
+                          doc="True (or a bool array) where the state lies inside the range.")
+    return cls
+
+
+Properties = _with_validity(result_type(
+    "Properties", [f for f, _ in L.Properties._fields_],
+    "Every property of one phase: density rho (kg/m3), enthalpy h (J/kg), dynamic "
+    "viscosity mu (Pa s), each with its slopes per Pa and per K (drho_dp, drho_dt, ...), "
+    "kinematic viscosity nu (m2/s) and isothermal compressibility kappa (1/Pa)."))
+Saturated = _with_validity(result_type(
+    "Saturated", [f for f, _ in L.Saturated._fields_],
+    "Saturated liquid (_l) and vapour (_v) at tc (degC) and p (Pa): densities, enthalpies, "
+    "viscosities, the latent heat h_lv and the surface tension sigma, each with its slope "
+    "along the saturation line (per K); dp_dt is dpsat/dT (Pa/K)."))
+PhState = result_type(
+    "PhState", [f for f, _ in L.PhState._fields_],
+    "The state at (p, h): phase (LIQUID, TWO_PHASE, STEAM; 0 refused), quality x, temperature "
+    "tc (degC) and density rho (kg/m3), each with its slopes per Pa at constant h and per "
+    "J/kg at constant p.")
+
+LIQUID, TWO_PHASE, STEAM = 1, 2, 3
+
+
+def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query=None):
+    check_errors(errors)
+    flag = 1 if slopes else 0
+    if scalar_fn is None:
+        raise NotImplementedError(ARRAYS_MISSING)
+    if all_scalar(inputs):
+        out = struct()
+        status = scalar_fn(*(float(v) for v in inputs), flag, out)
+        if status and errors != "nan":
+            raise HydrixError(what, status)
+        result = _new(kind, [getattr(out, f) for f in kind._fields])
+        if status:
+            result.status = status
+    else:
+        np = numpy()
+        shape, xs = broadcast(inputs)
+        n = xs[0].size
+        out = np.empty(n, dtype=np.dtype(struct))
+        status = np.empty(n, dtype=np.int32)
+        refused = array_fn(n, *(address(x) for x in xs), flag, address(out),
+                           address(status))
+        if refused and errors == "raise":
+            raise_first(what, status, shape)
+        # Each field a view into the array of structs, with no copy.
+        result = _new(kind, [out[f].reshape(shape) for f in kind._fields])
+        result.status = status.reshape(shape)
+    if query is not None:
+        result._query = query
+    return result
+
+
+def liquid_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
+    """Compressed liquid water (IFC-67 sub-region 1) at p (Pa) and tc (degC):
+    every property from one evaluation, the values of the liquid procedures.
+    Status 2 where a liquid procedure refuses the state."""
+    result = _call("liquid_state", Properties, L.Properties, L.liquid_state,
+                   L.liquid_state_array, (p, tc), slopes, errors, ("liquid", p, tc))
+    if warn_extrapolated:
+        warn_outside("liquid_state", "liquid", p, tc, status=result.status)
+    return result
+
+
+def steam_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
+    """Superheated steam (IFC-67 sub-region 2) at p (Pa) and tc (degC): every
+    property from one evaluation, the values of the steam procedures."""
+    result = _call("steam_state", Properties, L.Properties, L.steam_state,
+                   L.steam_state_array, (p, tc), slopes, errors, ("steam", p, tc))
+    if warn_extrapolated:
+        warn_outside("steam_state", "steam", p, tc, status=result.status)
+    return result
+
+
+def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=False):
+    """The saturated liquid and vapour at tc (degC). Status 2 above 350 degC,
+    where sub-region 1 no longer reaches the saturation line."""
+    result = _call("saturated_at_temperature", Saturated, L.Saturated,
+                   L.saturated_at_temperature, L.saturated_at_temperature_array, (tc,), slopes,
+                   errors, ("saturation", _NAN, tc))
+    if warn_extrapolated:
+        warn_outside("saturated_at_temperature", "saturation", _NAN, tc, status=result.status)
+    return result
+
+
+def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=False):
+    """The saturated liquid and vapour at p (Pa)."""
+    result = _call("saturated_at_pressure", Saturated, L.Saturated, L.saturated_at_pressure,
+                   L.saturated_at_pressure_array, (p,), slopes, errors,
+                   ("saturation_pressure", p, _NAN))
+    if warn_extrapolated:
+        warn_outside("saturated_at_pressure", "saturation_pressure", p, _NAN, status=result.status)
+    return result
+
+
+def state_at_ph(p, h, slopes=True, errors=None):
+    """The state at p (Pa) and specific enthalpy h (J/kg): phase, quality x,
+    temperature tc and density rho, with their slopes. A state outside the
+    ranges of the formulations is refused (its status), never given a phase."""
+    return _call("state_at_ph", PhState, L.PhState, L.state_at_ph, L.state_at_ph_array,
+                 (p, h), slopes, errors)

@@ -1,0 +1,38 @@
+# Compares the names that the 64-bit DLL exports with the interface: the
+# plain names of LIST (export_list.h) and every function that EXT
+# (hydrix_ext.h) declares, nothing more and nothing less.
+#   cmake -DDLL=hydrix.dll -DOBJDUMP=x86_64-w64-mingw32-objdump -DLIST=... -DEXT=... -P check_pe_exports.cmake
+file(STRINGS ${LIST} lines REGEX "^HYDRIX_EXPORT\\(")
+set(expected "")
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^HYDRIX_EXPORT\\(([a-z0-9]+),.*" "\\1" name "${line}")
+    list(APPEND expected ${name})
+endforeach()
+file(READ ${EXT} ext)
+string(REGEX MATCHALL "HYDRIX_EXT_API[^;(]*[ *]hydrix_[a-z0-9_]+\\(" decls "${ext}")
+foreach(decl IN LISTS decls)
+    string(REGEX REPLACE ".*[ *](hydrix_[a-z0-9_]+)\\($" "\\1" name "${decl}")
+    list(APPEND expected ${name})
+endforeach()
+list(SORT expected)
+
+execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} failed on ${DLL}")
+endif()
+# The name table: lines "\t[   0] +base[   1] 0000 name" after its heading.
+string(REGEX REPLACE ".*\\[Ordinal/Name Pointer\\] Table[^\n]*\n" "" table "${out}")
+string(REGEX REPLACE "\n\n.*" "" table "${table}")
+string(REPLACE "\n" ";" table "${table}")
+set(actual "")
+foreach(line IN LISTS table)
+    if(line MATCHES "\\] ([A-Za-z_][A-Za-z0-9_@]*)$")
+        list(APPEND actual ${CMAKE_MATCH_1})
+    endif()
+endforeach()
+list(SORT actual)
+if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "exported: ${actual}\nexpected: ${expected}")
+endif()
+list(LENGTH actual n)
+message(STATUS "${n} exports match: ${actual}")
