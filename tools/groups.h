@@ -1,10 +1,12 @@
-// What the command-line program computes: the four groups of properties, each
-// a table built from several procedures, and the fifteen procedures one by
-// one for `hydrix call`. Everything goes through the public C API.
+// What the command-line program computes: the groups of properties, each a
+// table built from one or more library calls, and the fifteen procedures one
+// by one for `hydrix call`. Everything goes through the public C API.
 #ifndef HYDRIX_TOOLS_GROUPS_H
 #define HYDRIX_TOOLS_GROUPS_H
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,26 +16,46 @@
 namespace hydrix::cli {
 
 struct Input {
-    const char* name; // also the option of a group: --tc, --p, --wtpct
-    const char* unit;
+    const char* name; // also the option of a group: --tc, --p, --wtpct, --h
     Quantity quantity;
     const char* fallback; // a group's default list; an optional input of an export; or null
 };
 
+// A column of results: a value of `quantity`, or its slope per `per` (a
+// quantity none with per pressure is 1/Pa); a word column (the phase) has
+// neither.
 struct Output {
     const char* name;
-    const char* unit;
+    Quantity quantity;
+    Quantity per;
+    const char* what;
+    bool by_default = true; // among the columns shown without --columns
+    bool word = false;
 };
 
-// A group: its outputs for one state in[] (in the order of `inputs`), each
-// cell shown only where the procedure that made it succeeded; `status` the
-// row's status (0, or the first failure of its procedures).
+// Whether a row's state lies inside the range of its formulation.
+struct Validity {
+    bool known = false; // the library answered the query
+    bool inside = true;
+    std::string reason; // the reason in words when outside
+};
+
+// A row's states may meet two ranges (the brine vapour pressure and the
+// brine density); each cell says which of them it belongs to.
+using Validities = std::array<Validity, 2>;
+
+// Asks the library whether the state lies inside `range` (HYDRIX_RANGE_*).
+Validity check_range(std::int32_t range, double p, double tc, double wtpct);
+
+// One table: its outputs for one state in[] (in the order of `inputs`), each
+// cell with the status of the call that made it and shown only where that
+// call succeeded, and the validity of the state.
 struct Group {
     const char* name;
     const char* title;
     std::vector<Input> inputs;
     std::vector<Output> outputs;
-    void (*row)(const double* in, Cell* out, std::int32_t& status);
+    void (*row)(const double* in, Cell* out, Validities& validity);
 };
 
 const Group& saturation_by_temperature();
@@ -41,6 +63,23 @@ const Group& saturation_by_pressure();
 const Group& liquid_group();
 const Group& steam_group();
 const Group& brine_group();
+const Group& ph_group();
+
+// The columns of a density, enthalpy and viscosity with their slopes.
+const std::vector<Output>& phase_outputs();
+
+// The unit of an output column in the chosen units ("kJ/(kg·bar)"); empty
+// for a word column.
+std::string column_unit(const Output& out, const UnitChoice& units);
+
+// An output value from the library's units into the chosen ones.
+double column_value(const Output& out, const UnitChoice& units, double value);
+
+// What a status code means, in words.
+std::string meaning(std::int32_t status);
+
+// Writes `values` into consecutive cells, all with one status; shown when it is 0.
+void fill(Cell* out, std::initializer_list<double> values, std::int32_t status);
 
 // One exported procedure: its inputs in the order of its argument list, its
 // outputs, and a call that passes in[] and out[] as its arguments.
@@ -52,6 +91,7 @@ struct Export {
     bool has_deriv;
     bool has_status;
     void (*call)(const double* in, double* out, std::int32_t deriv, std::int32_t* ierr);
+    std::int32_t range; // HYDRIX_RANGE_* of the state it evaluates
 };
 
 const std::vector<Export>& exports();
@@ -60,7 +100,7 @@ const Export* find_export(std::string_view name);
 // Calls `e` with every output preset to a sentinel and the status to 0. A
 // cell is shown when the procedure wrote it and the status is 0.
 void call_export(const Export& e, const double* in, std::int32_t deriv, Cell* out,
-                 std::int32_t& status);
+                 Validities& validity);
 
 } // namespace hydrix::cli
 

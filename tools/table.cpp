@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "hydrix.hpp"
+#include "hydrix_ext.h"
 
 namespace hydrix::cli {
 namespace {
@@ -19,10 +19,6 @@ int display_width(const std::string& s) {
         if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U)
             ++w;
     return w;
-}
-
-std::string header_text(const Column& c) {
-    return c.name + " [" + c.unit + "]";
 }
 
 const char* non_finite(double v) {
@@ -42,17 +38,15 @@ std::string text_number(double v) {
 
 // The shortest text that reads back as the same double, for CSV and JSON.
 std::string exact_number(double v) {
+    if (!std::isfinite(v))
+        return non_finite(v);
     char buf[32];
     const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return ec == std::errc{} ? std::string(buf, ptr) : std::string("nan");
 }
 
-std::string status_text(std::int32_t status) {
-    return status == status_success ? "ok" : status_meaning(status);
-}
-
-std::string csv_field(const std::string& s) {
-    if (s.find_first_of(",\"\n") == std::string::npos)
+std::string csv_field(const std::string& s, char sep) {
+    if (s.find_first_of(std::string("\"\n\r") + sep) == std::string::npos)
         return s;
     std::string q = "\"";
     for (const char c : s) {
@@ -73,82 +67,113 @@ std::string json_string(const std::string& s) {
     return q + "\"";
 }
 
-void put(std::FILE* out, const std::string& s) {
-    std::fwrite(s.data(), 1, s.size(), out);
-}
-
-void pad(std::FILE* out, int n) {
-    for (int i = 0; i < n; ++i)
-        std::fputc(' ', out);
-}
-
 } // namespace
 
-TableWriter::TableWriter(std::FILE* out, Format format, std::string title,
+std::string ascii_text(const std::string& s) {
+    static const std::pair<const char*, const char*> signs[] = {
+        {"\u00b0", "deg"}, {"\u00b3", "3"}, {"\u00b2", "2"}, {"\u00b7", " "}, {"\u00b5", "u"}};
+    std::string r;
+    for (std::size_t i = 0; i < s.size();) {
+        bool replaced = false;
+        for (const auto& [from, to] : signs)
+            if (s.compare(i, std::char_traits<char>::length(from), from) == 0) {
+                r += to;
+                i += std::char_traits<char>::length(from);
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            r += s[i++];
+    }
+    return r;
+}
+
+std::string header_text(const Column& c) {
+    return c.unit.empty() ? c.name : c.name + " [" + c.unit + "]";
+}
+
+void TableWriter::put(const std::string& s) {
+    const std::string t = style_.ascii ? ascii_text(s) : s;
+    std::fwrite(t.data(), 1, t.size(), out_);
+}
+
+TableWriter::TableWriter(std::FILE* out, Style style, std::string title,
                          std::vector<Column> columns)
-    : out_(out), format_(format), title_(std::move(title)), columns_(std::move(columns)) {
-    switch (format_) {
+    : out_(out), style_(style), columns_(std::move(columns)) {
+    if (style_.bom && style_.format != Format::json)
+        put("\xEF\xBB\xBF");
+    switch (style_.format) {
     case Format::text:
         for (const Column& c : columns_) {
             const std::string h = header_text(c);
-            const int w = display_width(h);
+            const int w = display_width(style_.ascii ? ascii_text(h) : h);
             widths_.push_back(w > min_text_width ? w : min_text_width);
-            pad(out_, widths_.back() - w);
-            put(out_, h + "  ");
+            put(std::string(static_cast<std::size_t>(widths_.back() - w), ' ') + h + "  ");
         }
-        put(out_, "status\n");
+        put("status\n");
         break;
     case Format::csv:
         for (const Column& c : columns_)
-            put(out_, csv_field(header_text(c)) + ",");
-        put(out_, "status\n");
+            put(csv_field(header_text(c), style_.sep) + style_.sep);
+        put("status\n");
         break;
     case Format::json:
-        put(out_, "{\"table\": " + json_string(title_) + ", \"columns\": [");
+        put("{\"table\": " + json_string(title) + ", \"columns\": [");
         for (std::size_t i = 0; i < columns_.size(); ++i)
-            put(out_, std::string(i ? ", " : "") + "{\"name\": " + json_string(columns_[i].name) +
-                          ", \"unit\": " + json_string(columns_[i].unit) + "}");
-        put(out_, "], \"rows\": [");
+            put(std::string(i ? ", " : "") + "{\"name\": " + json_string(columns_[i].name) +
+                ", \"unit\": " + json_string(columns_[i].unit) + "}");
+        put("], \"rows\": [");
         break;
     }
 }
 
-void TableWriter::row(const std::vector<Cell>& cells, std::int32_t status) {
-    switch (format_) {
+void TableWriter::row(const std::vector<Cell>& cells, const RowStatus& status) {
+    std::string line;
+    switch (style_.format) {
     case Format::text:
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            const std::string s = cells[i].shown ? text_number(cells[i].value) : "-";
-            pad(out_, widths_[i] - display_width(s));
-            put(out_, s + "  ");
+            const Cell& c = cells[i];
+            const std::string s = !c.shown ? "-" : c.text ? c.text : text_number(c.value);
+            line += std::string(
+                        static_cast<std::size_t>(std::max(0, widths_[i] - display_width(s))), ' ') +
+                    s + "  ";
         }
-        put(out_, status_text(status) + "\n");
+        line += status.text + "\n";
         break;
     case Format::csv:
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            if (cells[i].shown)
-                put(out_, std::isfinite(cells[i].value) ? exact_number(cells[i].value)
-                                                        : non_finite(cells[i].value));
-            std::fputc(',', out_);
+            const Cell& c = cells[i];
+            if (c.shown)
+                line += c.text ? csv_field(c.text, style_.sep) : exact_number(c.value);
+            line += style_.sep;
         }
-        put(out_, csv_field(status_text(status)) + "\n");
+        line += csv_field(status.text, style_.sep) + "\n";
         break;
     case Format::json:
-        put(out_, first_row_ ? "\n{" : ",\n{");
+        line = first_row_ ? "\n{" : ",\n{";
         for (std::size_t i = 0; i < columns_.size(); ++i) {
-            const bool number = cells[i].shown && std::isfinite(cells[i].value);
-            put(out_, json_string(columns_[i].name) + ": " +
-                          (number ? exact_number(cells[i].value) : "null") + ", ");
+            const Cell& c = cells[i];
+            const bool number = c.shown && !c.text && std::isfinite(c.value);
+            line += json_string(columns_[i].name) + ": " +
+                    (c.shown && c.text ? json_string(c.text)
+                     : number          ? exact_number(c.value)
+                                       : std::string("null")) +
+                    ", ";
         }
-        put(out_, "\"status\": " + std::to_string(status) +
-                      ", \"meaning\": " + json_string(status_meaning(status)) + "}");
+        line += "\"status\": " + std::to_string(status.status) +
+                ", \"meaning\": " + json_string(hydrix_status_meaning(status.status)) +
+                ", \"validity\": " +
+                (status.validity.empty() ? std::string("null") : json_string(status.validity)) +
+                "}";
         break;
     }
+    put(line);
     first_row_ = false;
 }
 
 void TableWriter::finish() {
-    if (format_ == Format::json)
-        put(out_, "\n]}\n");
+    if (style_.format == Format::json)
+        put("\n]}\n");
 }
 
 } // namespace hydrix::cli

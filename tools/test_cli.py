@@ -16,20 +16,29 @@ CLI = os.environ["HYDRIX_CLI"]
 CHILD_ENV = {k: v for k, v in os.environ.items() if k not in ("LD_PRELOAD", "ASAN_OPTIONS")}
 
 FAILED = "outside the validity of the formulation"
+PSI = 6894.757293168361
 
 
-def run(*args):
-    p = subprocess.run([CLI, *args], capture_output=True, text=True, env=CHILD_ENV)
-    return p.returncode, p.stdout, p.stderr
+def run(*args, stdin=None):
+    p = subprocess.run([CLI, *args], capture_output=True, env=CHILD_ENV,
+                       input=stdin.encode() if isinstance(stdin, str) else stdin)
+    return p.returncode, p.stdout.decode(), p.stderr.decode()
 
 
-def table(*args):
+def table(*args, stdin=None, code=0):
     """Runs a --csv table; returns its header and rows as lists of strings."""
-    code, out, err = run(*args, "--csv")
-    if code != 0:
-        raise AssertionError(f"hydrix {' '.join(args)}: exit {code}: {err}")
+    got, out, err = run(*args, "--csv", stdin=stdin)
+    if got != code:
+        raise AssertionError(f"hydrix {' '.join(args)}: exit {got}: {err}")
     rows = list(csv.reader(io.StringIO(out)))
     return rows[0], rows[1:]
+
+
+def records(*args, stdin=None, code=0):
+    """Runs a --csv table; returns one dict per row, keyed by column name."""
+    header, rows = table(*args, stdin=stdin, code=code)
+    names = [h.split(" [")[0] for h in header]
+    return [dict(zip(names, r)) for r in rows]
 
 
 def text_rows(out):
@@ -39,40 +48,79 @@ def text_rows(out):
 
 class BadInput(unittest.TestCase):
     CASES = [
-        # (arguments, part of the one error line)
-        ((), "no group given"),
-        (("frobnicate",), "unknown group 'frobnicate'"),
-        (("--csv",), "no group given"),
-        (("liquid", "--tc", "abc"), "--tc: 'abc' is not a number"),
-        (("liquid", "--p", "1e5x"), "--p: unknown pressure unit 'x'"),
-        (("liquid", "--tc", "1bar"), "--tc: unknown temperature unit 'bar'"),
-        (("steam", "--tc", "nan"), "not a finite number"),
-        (("liquid", "--tc", ""), "--tc: empty value"),
-        (("liquid", "--tc", "20,,40"), "empty value in list"),
-        (("liquid", "--tc", "0::10"), "empty part in range"),
-        (("liquid", "--tc", "0:100"), "needs start:stop:step"),
-        (("liquid", "--tc", "100:0:10"), "reversed range '100:0:10'"),
-        (("brine", "--wtpct", "0:10:-1"), "reversed range"),
-        (("liquid", "--tc", "0:100:0"), "zero step"),
-        (("saturation", "--p", "1bar:2bar:0kPa"), "zero step"),
-        (("liquid", "--tc", "0:1000000:1"), "more than 1000000 rows"),
-        (("steam", "--p", "1:1001:1", "--tc", "0:1000:1"), "more than 1000000 rows"),
-        (("call", "nosuch", "1"), "unknown procedure 'nosuch'"),
-        (("call", "saprh2o"), "saprh2o takes tc"),
-        (("call", "saprh2o", "1", "2"), "saprh2o takes tc"),
-        (("call", "dylqh2o", "1bar", "20", "--deriv", "x"), "--deriv"),
-        (("liquid", "--tc"), "--tc"),
-        (("liquid", "--rho", "1"), "--rho"),
-        (("liquid", "20"), "20"),
-        (("--csv", "--json", "liquid"), "excludes"),
-        (("saturation", "--tc", "20", "--p", "1e5"), "excludes"),
+        # (arguments, standard input, part of the one error line)
+        ((), None, "no group given"),
+        (("--csv",), None, "no group given"),
+        (("frobnicate",), None, "unknown group 'frobnicate'"),
+        (("saturaton",), None, "unknown group 'saturaton' (did you mean saturation?)"),
+        (("stem", "--p", "1"), None, "(did you mean steam?)"),
+        (("--foo",), None, "unknown option '--foo'"),
+        (("liquid", "--pp", "1e5"), None, "unknown option '--pp' for hydrix liquid (did you mean --p?)"),
+        (("liquid", "--colums", "rho"), None, "(did you mean --columns?)"),
+        (("ph", "--hh", "1"), None, "(did you mean --h?)"),
+        (("liquid", "20"), None, "unexpected argument '20' for hydrix liquid"),
+        (("liquid", "steam"), None, "one group at a time, not liquid and steam"),
+        (("liquid", "--tc", "abc"), None, "--tc: 'abc' is not a number"),
+        (("liquid", "--p", "1e5x"), None, "--p: unknown pressure unit 'x'"),
+        (("liquid", "--tc", "1bar"), None, "--tc: unknown temperature unit 'bar'"),
+        (("ph", "--h", "1bar"), None, "--h: unknown enthalpy unit 'bar'"),
+        (("steam", "--tc", "nan"), None, "not a finite number"),
+        (("liquid", "--tc", ""), None, "--tc: empty value"),
+        (("liquid", "--tc", "20,,40"), None, "empty value in list"),
+        (("liquid", "--tc", "0::10"), None, "empty part in range"),
+        (("liquid", "--tc", "0:100"), None, "needs start:stop:step"),
+        (("liquid", "--tc", "100:0:10"), None, "reversed range '100:0:10'"),
+        (("brine", "--wtpct", "0:10:-1"), None, "reversed range"),
+        (("liquid", "--tc", "0:100:0"), None, "zero step"),
+        (("saturation", "--p", "1bar:2bar:0kPa"), None, "zero step"),
+        (("liquid", "--tc", "0:1000000:1"), None, "more than 1000000 rows"),
+        (("steam", "--p", "1:1001:1", "--tc", "0:1000:1"), None, "more than 1000000 rows"),
+        (("call", "nosuch", "1"), None, "unknown procedure 'nosuch'"),
+        (("call", "dylqh2", "1", "2"), None, "(did you mean dylqh2o?)"),
+        (("call", "saprh2o"), None, "saprh2o takes tc"),
+        (("call", "saprh2o", "1", "2"), None, "saprh2o takes tc"),
+        (("call", "dylqh2o", "1bar", "20", "--deriv", "x"), None, "--deriv"),
+        (("liquid", "--tc"), None, "--tc"),
+        (("--csv", "--json", "liquid"), None, "--csv and --json exclude each other"),
+        (("saturation", "--tc", "20", "--p", "1e5"), None, "--tc or --p, not both"),
+        # Output units and columns.
+        (("steam", "--units", "h=kJ"), None, "unknown enthalpy unit 'kJ' for h (use J/kg, kJ/kg, MJ/kg)"),
+        (("steam", "--units", "rho=bar"), None, "unknown density unit 'bar'"),
+        (("steam", "--units", "hh=kJ/kg"), None, "unknown quantity 'hh' (did you mean h?)"),
+        (("steam", "--units", "imperial"), None, "neither engineering, si nor KEY=UNIT"),
+        (("steam", "--columns", "rho,muu"), None, "unknown column 'muu' (did you mean mu?)"),
+        (("saturation", "--columns", "rhol"), None, "(did you mean rho_l?)"),
+        # Aligned lists.
+        (("liquid", "--pairs", "--p", "1bar,2bar", "--tc", "10,20,30"), None,
+         "--pairs: --p has 2 values, --tc has 3"),
+        # CSV options.
+        (("liquid", "--sep", "x"), None, "--sep: 'x' is not a separator"),
+        (("liquid", "--sep", ";", "--json"), None, "--sep is for CSV"),
+        (("liquid", "--bom", "--json"), None, "JSON has no byte-order mark"),
+        # States from a file: the line at fault is named.
+        (("liquid", "--input", "/nonexistent/states.csv"), None, "cannot open '/nonexistent/states.csv'"),
+        (("liquid", "--input", "-"), "", "standard input: no header line"),
+        (("liquid", "--input", "-"), "p [bar],tc [°C]\n", "no states after the header"),
+        (("liquid", "--input", "-"), "p [bar],tc [°C]\n1,20\n2,abc\n",
+         "standard input line 3: tc: 'abc' is not a number"),
+        (("liquid", "--input", "-"), "p [bar],tc [°C]\n1,20\n\n2\n", "line 4: 1 field, the header has 2"),
+        (("liquid", "--input", "-"), "p [bar],tc [°C]\n1,20,5\n", "line 2: 3 fields, the header has 2"),
+        (("liquid", "--input", "-"), "p [barg],tc\n1,20\n", "line 1: unknown pressure unit 'barg'"),
+        (("liquid", "--input", "-"), "p,temp\n1,20\n", "line 1: unknown column 'temp'"),
+        (("liquid", "--input", "-"), "p,tcc\n1,20\n", "(did you mean tc?)"),
+        (("liquid", "--input", "-"), "p\n1\n", "line 1: no column tc"),
+        (("liquid", "--input", "-"), "p,tc,p\n1,20,1\n", "column 'p' appears twice"),
+        (("liquid", "--input", "-"), 'p,tc\n1,"20\n', "line 2: a quote is not closed"),
+        (("liquid", "--input", "-"), "p,tc\n1,20\n1e999,20\n", "line 3: p: '1e999' is not a finite number"),
+        (("liquid", "--input", "-", "--tc", "20"), "p,tc\n1,20\n", "give no input lists beside it"),
+        (("liquid", "--input", "-", "--pairs"), "p,tc\n1,20\n", "--pairs is for input lists"),
     ]
 
     def test_one_line_on_stderr_exit_2_nothing_on_stdout(self):
-        for args, message in self.CASES:
-            with self.subTest(args=args):
-                code, out, err = run(*args)
-                self.assertEqual(code, 2)
+        for args, stdin, message in self.CASES:
+            with self.subTest(args=args, stdin=stdin):
+                code, out, err = run(*args, stdin=stdin)
+                self.assertEqual(code, 2, err)
                 self.assertEqual(out, "")
                 self.assertRegex(err, r"^hydrix: [^\n]+\n$")
                 self.assertIn(message, err)
@@ -80,24 +128,23 @@ class BadInput(unittest.TestCase):
 
 class AgreesWithTheLibrary(unittest.TestCase):
     def check_row(self, args, expected):
-        header, rows = table(*args)
+        rows = records(*args, *(() if "--columns" in args else ("--columns", "all")))
         self.assertEqual(len(rows), 1, rows)
-        got = dict(zip((h.split(" [")[0] for h in header), rows[0]))
-        self.assertEqual(got["status"], "ok")
+        self.assertEqual(rows[0]["status"], "ok")
         for name, value in expected.items():
             with self.subTest(args=args, column=name):
                 # CSV holds the shortest text that reads back as the same double.
-                self.assertEqual(float(got[name]), value)
+                self.assertEqual(float(rows[0][name]), value)
 
     def test_groups_and_calls(self):
         psat, sat = hydrix.saprh2o(100.0), hydrix.sateh2o(101325.0)
-        self.check_row(("saturation", "--tc", "100"),
+        self.check_row(("saturation", "--tc", "100", "--columns", "psat,dpsatdt,sigma"),
                        {"tc": 100.0, "psat": psat.psat, "dpsatdt": psat.dpsatdt,
                         "sigma": hydrix.surftenh2o(100.0).sigma})
-        self.check_row(("saturation", "--p", "1atm"),
+        self.check_row(("saturation", "--p", "101325", "--columns", "tsat,dtsatdp,sigma"),
                        {"p": 101325.0, "tsat": sat.tsat, "dtsatdp": sat.dtsatdp,
                         "sigma": hydrix.surftenh2o(sat.tsat).sigma})
-        for group, p, tc, m in (("liquid", 1e5, 20.0, "lq"), ("steam", 1e7, 400.0, "vp")):
+        for group, p, tc, m in (("liquid", 1e5, 20.0, "lq"), ("steam", 1e5, 400.0, "vp")):
             rho = getattr(hydrix, f"dy{m}h2o")(p, tc)
             h = getattr(hydrix, f"en{m}h2o")(p, tc)
             mu = getattr(hydrix, f"vdi{m}h2o")(p, tc)
@@ -107,12 +154,12 @@ class AgreesWithTheLibrary(unittest.TestCase):
                 "h": h.h, "dhdp": h.dhdp, "dhdt": h.dhdt,
                 "mu": mu.mu, "dmudp": mu.dmudp, "dmudt": mu.dmudt,
                 "nu": getattr(hydrix, f"vki{m}h2o")(p, tc).nu})
-        self.check_row(("brine", "--wtpct", "10", "--p", "20MPa", "--tc", "300"),
+        self.check_row(("brine", "--wtpct", "10", "--p", "20000000", "--tc", "300"),
                        {"wtpct": 10.0, "p": 2e7, "tc": 300.0,
                         "psat": hydrix.saprbrinehaas1976(10.0, 300.0).psat,
                         "rho": hydrix.dylqbrinehaas1970(10.0, 2e7, 300.0).rho})
-        self.check_row(("call", "enlqh2o", "1MPa", "100"),
-                       dict(zip(("h", "dhdp", "dhdt"), hydrix.enlqh2o(1e6, 100.0))))
+        h = hydrix.enlqh2o(1e6, 100.0)
+        self.check_row(("call", "enlqh2o", "1e6", "100"), {"h": h.h, "dhdp": h.dhdp, "dhdt": h.dhdt})
         self.check_row(("call", "dylqbrinehaas1970", "10", "2e7", "300"),
                        {"rho": hydrix.dylqbrinehaas1970(10.0, 2e7, 300.0).rho})
 
@@ -124,7 +171,7 @@ class AgreesWithTheLibrary(unittest.TestCase):
         self.assertEqual(row[header.index("rho [kg/m\u00b3]")][:4], "998.")
         self.assertEqual(row[-1], "ok")
 
-    def test_unit_spellings_give_the_same_table(self):
+    def test_unit_spellings_give_the_same_results(self):
         same = [
             (("--p", "100000", "--tc", "20"), ("--p", "1bar", "--tc", "293.15K")),
             (("--p", "101325", "--tc", "50"), ("--p", "1atm", "--tc", "122F")),
@@ -132,69 +179,471 @@ class AgreesWithTheLibrary(unittest.TestCase):
         ]
         for plain, suffixed in same:
             with self.subTest(suffixed=suffixed):
-                self.assertEqual(table("liquid", *plain)[1][-1], table("liquid", *suffixed)[1][-1])
+                # The inputs echo as typed; the results are the same.
+                self.assertEqual(table("liquid", *plain)[1][-1][2:],
+                                 table("liquid", *suffixed)[1][-1][2:])
 
 
-class Tables(unittest.TestCase):
-    def test_default_tables(self):
-        for group, rows in (("saturation", 16), ("liquid", 10), ("steam", 15), ("brine", 33)):
-            with self.subTest(group=group):
-                header, body = table(group)
-                self.assertEqual(len(body), rows)
-                self.assertTrue(all(r[-1] == "ok" for r in body), body)
-                self.assertTrue(all(re.fullmatch(r"\w+ \[.+\]", h) for h in header[:-1]), header)
-        header, body = table("saturation")
-        self.assertEqual((body[0][0], body[-1][0]), ("0.01", "374.15"))
-        self.assertAlmostEqual(float(body[-1][1]), 2.212e7, delta=1.0)
-        code, out, _ = run("call")
-        self.assertEqual(code, 0)
-        self.assertEqual(len(out.splitlines()), 1 + 15)
+class OutputUnits(unittest.TestCase):
+    def test_values_and_slopes_in_the_chosen_units(self):
+        p, tc = 1e6, 300.0
+        rho, h, mu, nu = (hydrix.dyvph2o(p, tc), hydrix.envph2o(p, tc), hydrix.vdivph2o(p, tc),
+                          hydrix.vkivph2o(p, tc))
+        kappa = hydrix.compvph2o(p, tc).kappa
+        cases = [
+            # (--units, {column: (header unit, value)})
+            ("engineering", {"p": ("bar", 10.0), "tc": ("°C", 300.0),
+                             "rho": ("kg/m³", rho.rho), "drhodp": ("kg/(m³·bar)", rho.drhodp * 1e5),
+                             "drhodt": ("kg/(m³·K)", rho.drhodt), "kappa": ("1/bar", kappa * 1e5),
+                             "h": ("kJ/kg", h.h / 1e3), "dhdp": ("kJ/(kg·bar)", h.dhdp * 1e5 / 1e3),
+                             "dhdt": ("kJ/(kg·K)", h.dhdt / 1e3), "mu": ("mPa·s", mu.mu / 1e-3),
+                             "dmudp": ("mPa·s/bar", mu.dmudp * 1e5 / 1e-3),
+                             "nu": ("mm²/s", nu.nu / 1e-6)}),
+            ("h=MJ/kg,p=MPa,tc=K,rho=g/cm3,mu=cP", {
+                "p": ("MPa", 1.0), "tc": ("K", 300.0 + 273.15), "h": ("MJ/kg", h.h / 1e6),
+                "rho": ("g/cm³", rho.rho / 1e3), "drhodt": ("g/(cm³·K)", rho.drhodt / 1e3),
+                "dhdp": ("MJ/(kg·MPa)", h.dhdp * 1e6 / 1e6), "mu": ("mPa·s", mu.mu / 1e-3)}),
+            # Fahrenheit: a slope per degree F is 5/9 of one per K.
+            ("tc=F", {"tc": ("°F", 300.0 / (5.0 / 9.0) + 32.0),
+                      "dhdt": ("J/(kg·°F)", h.dhdt * (5.0 / 9.0))}),
+            # A later item overrides the preset.
+            ("engineering,h=J/kg", {"h": ("J/kg", h.h), "p": ("bar", 10.0)}),
+            ("si", {"p": ("Pa", 1e6), "h": ("J/kg", h.h), "dhdp": ("J/(kg·Pa)", h.dhdp)}),
+        ]
+        for units, expected in cases:
+            with self.subTest(units=units):
+                header, rows = table("steam", "--p", "1e6", "--tc", "300", "--units", units,
+                                     "--columns", "all")
+                got = dict(zip((h.split(" [")[0] for h in header), zip(header, rows[0])))
+                for name, (unit, value) in expected.items():
+                    self.assertEqual(got[name][0], f"{name} [{unit}]")
+                    self.assertAlmostEqual(float(got[name][1]), value, delta=abs(value) * 1e-15)
 
-    def test_lists_ranges_and_row_order(self):
-        header, body = table("liquid", "--p", "1bar,2bar", "--tc", "20", "--tc", "40:60:20")
-        self.assertEqual([(r[0], r[1]) for r in body],
-                         [("1e+05", "20"), ("1e+05", "40"), ("1e+05", "60"),
-                          ("2e+05", "20"), ("2e+05", "40"), ("2e+05", "60")])
-        _, body = table("saturation", "--tc", "100:0:-25")
-        self.assertEqual([r[0] for r in body], ["100", "75", "50", "25", "0"])
+    def test_inputs_echo_as_typed_or_in_the_chosen_unit(self):
+        cases = [
+            # (--p, --units, header of p, its values)
+            ("14.7psi", None, "p [psi]", ["14.7"]),
+            ("1bar,5bar", None, "p [bar]", ["1", "5"]),
+            ("1:3:1bar", None, "p [bar]", ["1", "2", "3"]),
+            ("0.5:1.5:0.5MPa", None, "p [MPa]", ["0.5", "1", "1.5"]),
+            ("1bar,2e5", None, "p [Pa]", ["1e+05", "2e+05"]),        # mixed: the library's unit
+            ("1bar:1MPa:3bar", None, "p [Pa]", ["1e+05", "4e+05", "7e+05", "1e+06"]),
+            ("14.7psi", "p=kPa", "p [kPa]", [repr(14.7 * PSI / 1e3)]),
+            ("1atm", "engineering", "p [bar]", ["1.01325"]),
+        ]
+        for p, units, header, values in cases:
+            with self.subTest(p=p, units=units):
+                args = ("liquid", "--p", p, "--tc", "20") + (("--units", units) if units else ())
+                head, rows = table(*args)
+                self.assertEqual(head[0], header)
+                self.assertEqual([r[0] for r in rows], values)
+        # A temperature typed in kelvin echoes in kelvin, while the result is at 20 degC.
+        rows = records("liquid", "--p", "1e5", "--tc", "293.15K", "--columns", "rho")
+        self.assertEqual(rows[0]["tc"], "293.15")
+        self.assertEqual(float(rows[0]["rho"]), hydrix.dylqh2o(1e5, 293.15 - 273.15).rho)
 
-    def test_a_failure_shows_its_meaning_and_no_number(self):
-        args = ("liquid", "--p", "1e5", "--tc", "20,350")
-        _, body = table(*args)
-        self.assertEqual(body[1][:2], ["1e+05", "350"])
-        self.assertEqual(body[1][2:], [""] * 11 + [FAILED])
+
+class Columns(unittest.TestCase):
+    def test_chosen_columns_in_every_format(self):
+        args = ("steam", "--p", "1bar", "--tc", "200,300", "--columns", "mu,rho")
+        header, rows = table(*args)
+        self.assertEqual(header, ["p [bar]", "tc [°C]", "mu [Pa·s]", "rho [kg/m³]", "status"])
         code, out, _ = run(*args)
-        row = text_rows(out)[2]
-        self.assertEqual(row[2:], ["-"] * 11 + [FAILED])
-        code, out, _ = run(*args, "--json")
-        doc = json.loads(out)
+        self.assertEqual(text_rows(out)[0], header)
+        doc = json.loads(run(*args, "--json")[1])
+        self.assertEqual([c["name"] for c in doc["columns"]], ["p", "tc", "mu", "rho"])
+        self.assertEqual(set(doc["rows"][0]), {"p", "tc", "mu", "rho", "status", "meaning", "validity"})
+        for obj, row in zip(doc["rows"], rows):
+            self.assertEqual([obj["mu"], obj["rho"]], [float(row[2]), float(row[3])])
+
+    def test_defaults_all_and_repeats(self):
+        cases = [
+            # (arguments, output columns)
+            (("liquid",), ["rho", "h", "mu", "nu"]),
+            (("liquid", "--columns", "all"),
+             ["rho", "drhodp", "drhodt", "kappa", "h", "dhdp", "dhdt", "mu", "dmudp", "dmudt", "nu"]),
+            (("liquid", "--columns", "h", "--columns", "rho,h"), ["h", "rho"]),
+            (("liquid", "--columns", "tc,rho"), ["rho"]),      # inputs are shown anyway
+            (("brine",), ["psat", "rho"]),
+            (("saturation",), ["psat", "rho_l", "rho_v", "h_l", "h_lv"]),
+            (("saturation", "--p", "1bar"), ["tsat", "rho_l", "rho_v", "h_l", "h_lv"]),
+            (("ph", "--p", "1bar", "--h", "1e5"), ["phase", "x", "tc", "rho"]),
+            (("call", "dylqh2o", "1e5", "20"), ["rho", "drhodp", "drhodt"]),
+        ]
+        for args, columns in cases:
+            with self.subTest(args=args):
+                code, out, _ = run(*args, "--json")
+                doc = json.loads(out)
+                inputs = {"liquid": 2, "brine": 3, "saturation": 1, "ph": 2, "call": 2}[args[0]]
+                self.assertEqual([c["name"] for c in doc["columns"]][inputs:], columns)
+
+    def test_default_text_tables_fit_a_terminal(self):
+        for group in ("saturation", "liquid", "steam", "brine", "ph"):
+            with self.subTest(group=group):
+                _, out, _ = run(group, "--units", "engineering")
+                self.assertLessEqual(len(out.splitlines()[0]), 100)
+                _, out, _ = run(group)
+                self.assertLessEqual(len(out.splitlines()[0]), 100)
+
+    def test_a_refusal_counts_only_in_the_columns_shown(self):
+        # The brine density is refused at 50 degC; its vapour pressure is not.
+        self.assertEqual(run("brine", "--wtpct", "10", "--tc", "50", "--columns", "psat")[0], 0)
+        self.assertEqual(run("brine", "--wtpct", "10", "--tc", "50")[0], 1)
+
+
+class States(unittest.TestCase):
+    def test_pairs_align_the_lists(self):
+        rows = records("liquid", "--pairs", "--p", "1bar,10bar,100bar", "--tc", "20,150,300",
+                       "--columns", "rho")
+        self.assertEqual([(r["p"], r["tc"]) for r in rows], [("1", "20"), ("10", "150"), ("100", "300")])
+        self.assertEqual([float(r["rho"]) for r in rows],
+                         [hydrix.dylqh2o(p, t).rho for p, t in ((1e5, 20.0), (1e6, 150.0), (1e7, 300.0))])
+        # A single value serves every row; the default of an input not given too.
+        rows = records("liquid", "--pairs", "--p", "1bar", "--tc", "20,30")
+        self.assertEqual([(r["p"], r["tc"]) for r in rows], [("1", "20"), ("1", "30")])
+        rows = records("saturation", "--pairs", "--tc", "20,30", "--columns", "psat")
+        self.assertEqual([r["tc"] for r in rows], ["20", "30"])
+        # Without --pairs, every combination.
+        rows = records("liquid", "--p", "1bar,2bar", "--tc", "20", "--tc", "40:60:20")
+        self.assertEqual([(r["p"], r["tc"]) for r in rows],
+                         [("1", "20"), ("1", "40"), ("1", "60"), ("2", "20"), ("2", "40"), ("2", "60")])
+
+    def test_input_file_round_trips(self):
+        sheet = "p [bar],tc [°C]\n10,150\n50,250\n1,20\n"
+        code, out, err = run("liquid", "--input", "-", "--csv", stdin=sheet)
+        self.assertEqual((code, err), (0, ""))
+        rows = list(csv.reader(io.StringIO(out)))
+        # The input columns come back as they were written, beside the results.
+        self.assertEqual([r[:2] for r in rows], [["p [bar]", "tc [°C]"], ["10", "150"], ["50", "250"], ["1", "20"]])
+        self.assertEqual(float(rows[1][2]), hydrix.dylqh2o(1e6, 150.0).rho)
+        # The table it wrote reads back as states and gives itself again.
+        self.assertEqual(run("liquid", "--input", "-", "--csv", stdin=out)[1], out)
+
+    def test_input_file_spellings(self):
+        expected = records("steam", "--pairs", "--p", "1bar,20bar", "--tc", "200,400")
+        cases = [
+            # A spreadsheet's export: byte-order mark, CRLF, semicolons, quotes, blank lines.
+            "\ufeffp [bar];tc [°C]\r\n1;200\r\n20;400\r\n;\r\n",
+            '"p [bar]","tc [degC]"\n"1","200"\n\n"20","400"\n',
+            "tc,p\n200,1e5\n400,2e6\n",                       # any order, the library's units
+            "p [Pa],tc [K]\n1bar,473.15\n2MPa,673.15\n",      # a unit in the cell wins
+            "p\ttc\n1e5\t200\n2e6\t400\n",
+        ]
+        for sheet in cases:
+            with self.subTest(sheet=sheet):
+                got = records("steam", "--input", "-", stdin=sheet.encode())
+                self.assertEqual([{k: v for k, v in r.items() if k not in ("p", "tc")} for r in got],
+                                 [{k: v for k, v in r.items() if k not in ("p", "tc")} for r in expected])
+
+    def test_input_file_and_other_groups(self):
+        path = os.path.join(os.environ.get("TMPDIR", "/tmp"), f"hydrix-states-{os.getpid()}.csv")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("p [bar]\n1.01325\n10\n")
+        try:
+            rows = records("saturation", "--input", path, "--columns", "tsat")
+        finally:
+            os.remove(path)
+        self.assertEqual([r["p"] for r in rows], ["1.01325", "10"])
+        self.assertEqual(float(rows[0]["tsat"]), hydrix.sateh2o(101325.0).tsat)
+        rows = records("call", "saprh2o", "--input", "-", stdin="tc\n100\n")
+        self.assertEqual(float(rows[0]["psat"]), hydrix.saprh2o(100.0).psat)
+
+
+class SpreadsheetCsv(unittest.TestCase):
+    def test_separator_ascii_and_bom(self):
+        args = ("brine", "--wtpct", "10", "--p", "20MPa", "--tc", "100")
+        _, plain, _ = run(*args, "--csv")
+        cases = [
+            # (options, what the output is)
+            (("--sep", ";"), plain.replace(",", ";")),
+            (("--sep", "tab"), plain.replace(",", "\t")),
+            (("--csv", "--sep", "|"), plain.replace(",", "|")),
+            (("--csv", "--ascii"), plain.replace("kg/m³", "kg/m3").replace("°C", "degC")),
+            (("--csv", "--bom"), "\ufeff" + plain),
+        ]
+        for options, expected in cases:
+            with self.subTest(options=options):
+                code, out, err = run(*args, *options)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, expected)
+
+    def test_ascii_leaves_no_byte_above_127(self):
+        for args in (("saturation", "--columns", "all"), ("liquid", "--columns", "all"),
+                     ("brine", "--tc", "50,100"), ("ph", "--columns", "all"), ("call",),
+                     ("steam", "--units", "engineering,tc=F")):
+            for fmt in ((), ("--csv",), ("--json",)):
+                with self.subTest(args=args, fmt=fmt):
+                    p = subprocess.run([CLI, *args, *fmt, "--ascii"], capture_output=True, env=CHILD_ENV)
+                    self.assertTrue(all(b < 128 for b in p.stdout), p.stdout[:200])
+
+    def test_a_field_holding_the_separator_is_quoted(self):
+        # The status of a refused row holds a comma only in the reason; a phase never.
+        _, out, _ = run("brine", "--wtpct", "10", "--tc", "50", "--sep", ";")
+        rows = list(csv.reader(io.StringIO(out), delimiter=";"))
+        self.assertEqual(len({len(r) for r in rows}), 1, rows)
+
+
+class Statuses(unittest.TestCase):
+    def test_failure_shows_its_meaning_and_no_number(self):
+        args = ("liquid", "--p", "1e5", "--tc", "20,350", "--columns", "all")
+        header, body = table(*args, code=1)
+        self.assertEqual(body[1][:2], ["1e+05", "350"])
+        self.assertEqual(body[1][2:-1], [""] * 11)
+        self.assertTrue(body[1][-1].startswith(FAILED), body[1][-1])
+        code, out, _ = run(*args)
+        self.assertEqual(code, 1)
+        self.assertEqual(text_rows(out)[2][2:-1], ["-"] * 11)
+        doc = json.loads(run(*args, "--json")[1])
         bad = doc["rows"][1]
         self.assertEqual((bad["status"], bad["meaning"]), (2, FAILED))
         self.assertTrue(all(bad[c["name"]] is None for c in doc["columns"][2:]))
         # The brine vapour pressure has no range test; only the density fails.
-        _, body = table("brine", "--wtpct", "10", "--tc", "50")
-        self.assertEqual(float(body[0][3]), hydrix.saprbrinehaas1976(10.0, 50.0).psat)
-        self.assertEqual(body[0][4:], ["", hydrix.status_meaning(4)])
+        rows = records("brine", "--wtpct", "10", "--tc", "50", code=1)
+        self.assertEqual(float(rows[0]["psat"]), hydrix.saprbrinehaas1976(10.0, 50.0).psat)
+        self.assertEqual(rows[0]["rho"], "")
+        self.assertTrue(rows[0]["status"].startswith("brine temperature outside 75 to 325 °C"))
         # A non-converged saturation temperature is written by the library, yet not shown.
-        _, body = table("call", "sateh2o", "1atm", "1")
-        self.assertEqual(body[0][2:], ["", "", hydrix.status_meaning(3)])
+        rows = records("call", "sateh2o", "1atm", "1", code=1)
+        self.assertEqual((rows[0]["tsat"], rows[0]["dtsatdp"]), ("", ""))
+        self.assertTrue(rows[0]["status"].startswith(hydrix.status_meaning(3)))
 
     def test_unrequested_slopes_are_not_shown(self):
-        _, body = table("call", "dyvph2o", "1bar", "200", "--deriv", "2")
-        self.assertEqual(body[0][3:], ["", "", "ok"])
-        self.assertEqual(float(body[0][2]), hydrix.dyvph2o(1e5, 200.0).rho)
+        rows = records("call", "dyvph2o", "1bar", "200", "--deriv", "2")
+        self.assertEqual((rows[0]["drhodp"], rows[0]["drhodt"], rows[0]["status"]), ("", "", "ok"))
+        self.assertEqual(float(rows[0]["rho"]), hydrix.dyvph2o(1e5, 200.0).rho)
 
-    def test_json_matches_csv(self):
-        code, out, _ = run("steam", "--json")
+    def test_a_state_outside_its_range_is_never_plain_ok(self):
+        cases = [
+            # (arguments, part of the reason)
+            (("liquid", "--p", "1bar", "--tc", "200"), "vapour side"),
+            (("liquid", "--p", "1GPa", "--tc", "20"), "above 100 MPa"),
+            (("steam", "--p", "10bar", "--tc", "-20"), "below 0"),
+            (("steam", "--p", "1000MPa", "--tc", "500"), "above"),
+            (("saturation", "--tc", "1000", "--columns", "psat"), "above 374.15"),
+            (("brine", "--wtpct", "150", "--p", "20MPa", "--tc", "100"), "pure water"),
+            (("call", "dylqh2o", "1bar", "200"), "vapour side"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                code, out, _ = run(*args, "--csv")
+                row = list(csv.reader(io.StringIO(out)))[1]
+                self.assertEqual(code, 0)
+                self.assertTrue(row[-1].startswith("extrapolated: "), row[-1])
+                self.assertIn(reason, row[-1])
+                self.assertTrue(all(v != "" for v in row[:-1]), row)   # values still shown
+                doc = json.loads(run(*args, "--json")[1])
+                self.assertEqual(doc["rows"][0]["validity"], row[-1][len("extrapolated: "):])
+                # --strict: no values, exit 1.
+                code, out, _ = run(*args, "--csv", "--strict")
+                row = list(csv.reader(io.StringIO(out)))[1]
+                self.assertEqual(code, 1)
+                self.assertTrue(row[-1].startswith("outside the range: "), row[-1])
+                n_inputs = {"liquid": 2, "steam": 2, "saturation": 1, "brine": 3, "call": 2}[args[0]]
+                self.assertTrue(all(v == "" for v in row[n_inputs:-1]), row)
+
+    def test_the_range_is_that_of_the_columns_shown(self):
+        # At 1 bar and 150 degC the brine's vapour pressure is inside its range; a
+        # liquid density is not (the water there is steam).
+        args = ("brine", "--wtpct", "10", "--p", "1bar", "--tc", "150")
+        self.assertEqual(records(*args, "--columns", "psat")[0]["status"], "ok")
+        self.assertIn("vapour side", records(*args)[0]["status"])
+        self.assertIn("vapour side", records(*args, "--columns", "rho,psat")[0]["status"])
+        self.assertEqual(records("call", "saprbrinehaas1976", "10", "150")[0]["status"], "ok")
+
+    def test_states_inside_say_so(self):
+        for args in (("liquid",), ("steam", "--tc", "200:800:100"), ("brine", "--tc", "100:300:100"),
+                     ("saturation", "--columns", "psat"), ("call", "saprh2o", "100")):
+            with self.subTest(args=args):
+                code, out, _ = run(*args, "--json", "--strict")
+                self.assertEqual(code, 0)
+                doc = json.loads(out)
+                self.assertEqual({r["validity"] for r in doc["rows"]}, {"inside"})
+
+    def test_exit_statuses(self):
+        cases = [
+            (("liquid", "--p", "1bar", "--tc", "20"), 0),
+            (("liquid", "--p", "1bar", "--tc", "20,350"), 1),
+            (("call", "sateh2o", "1atm", "1"), 1),
+            (("liquid", "--tc", "x"), 2),
+        ]
+        for args, code in cases:
+            with self.subTest(args=args):
+                self.assertEqual(run(*args)[0], code)
+
+
+class SaturatedPhases(unittest.TestCase):
+    def test_steam_table_columns(self):
+        rows = records("saturation", "--tc", "100", "--columns", "all")
+        r = rows[0]
+        self.assertEqual(r["status"], "ok")
+        self.assertAlmostEqual(float(r["h_lv"]), float(r["h_v"]) - float(r["h_l"]), delta=1e-6)
+        self.assertAlmostEqual(float(r["h_lv"]), 2.257e6, delta=2e3)
+        self.assertAlmostEqual(float(r["rho_l"]), 958.4, delta=0.5)
+        self.assertAlmostEqual(float(r["rho_v"]), 0.598, delta=0.002)
+        by_p = records("saturation", "--p", r["psat"], "--columns", "all")[0]
+        self.assertAlmostEqual(float(by_p["tsat"]), 100.0, delta=1e-9)
+        self.assertAlmostEqual(float(by_p["h_lv"]), float(r["h_lv"]), delta=1e-3)
+
+    def test_engineering_units_and_the_gap_above_350(self):
+        r = records("saturation", "--tc", "100", "--units", "engineering")[0]
+        self.assertAlmostEqual(float(r["psat"]), 1.01325, delta=1e-4)
+        self.assertAlmostEqual(float(r["h_lv"]), 2257.0, delta=2.0)
+        # Above 350 degC sub-region 1 does not reach the line: psat stays, the phases are refused.
+        rows = records("saturation", "--tc", "360", code=1)
+        self.assertNotEqual(rows[0]["psat"], "")
+        self.assertEqual(rows[0]["rho_l"], "")
+        self.assertIn("above 350 °C", rows[0]["status"])
+        self.assertEqual(run("saturation", "--tc", "360", "--columns", "psat,sigma")[0], 0)
+
+
+class PressureEnthalpy(unittest.TestCase):
+    def test_phases_in_order_of_enthalpy(self):
+        rows = records("ph", "--p", "10bar", "--h", "500kJ/kg,2000kJ/kg,3000kJ/kg", "--columns", "all")
+        self.assertEqual([r["phase"] for r in rows], ["liquid", "two-phase", "steam"])
+        self.assertEqual([r["h"] for r in rows], ["500", "2000", "3000"])
+        sat = records("saturation", "--p", "10bar", "--columns", "tsat")[0]
+        self.assertAlmostEqual(float(rows[1]["tc"]), float(sat["tsat"]), delta=1e-9)
+        self.assertTrue(0.0 < float(rows[1]["x"]) < 1.0)
+        # The liquid's temperature gives back its enthalpy.
+        self.assertAlmostEqual(hydrix.enlqh2o(1e6, float(rows[0]["tc"])).h, 5e5, delta=1e-6)
+        doc = json.loads(run("ph", "--p", "10bar", "--h", "2000kJ/kg", "--json")[1])
+        self.assertEqual(doc["rows"][0]["phase"], "two-phase")
+
+    def test_units_and_refusal(self):
+        r = records("ph", "--p", "10bar", "--h", "3000kJ/kg", "--units", "engineering",
+                    "--columns", "tc,dtc_dh")[0]
+        header, _ = table("ph", "--p", "10bar", "--h", "3000kJ/kg", "--units", "engineering",
+                          "--columns", "tc,dtc_dh")
+        self.assertEqual(header[:2], ["p [bar]", "h [kJ/kg]"])
+        self.assertEqual(header[3], "dtc_dh [K/(kJ/kg)]")
+        rows = records("ph", "--p", "10bar", "--h", "1e9", code=1)
+        self.assertEqual((rows[0]["phase"], rows[0]["tc"]), ("", ""))
+
+
+class HelpAndVersion(unittest.TestCase):
+    def test_version(self):
+        for flag in ("--version", "-V"):
+            code, out, err = run(flag)
+            self.assertEqual((code, err), (0, ""))
+            self.assertRegex(out, r"^hydrix \d+\.\d+\.\d+(\.\d+)?\n$")
+
+    def test_group_help_lists_outputs_range_formats_and_a_working_example(self):
+        for group in ("saturation", "liquid", "steam", "brine", "ph", "call"):
+            with self.subTest(group=group):
+                code, out, err = run(group, "--help")
+                self.assertEqual((code, err), (0, ""))
+                for part in ("Usage: hydrix " + group, "Range of validity:", "Formats:", "--csv",
+                             "--json", "Example:"):
+                    self.assertIn(part, out)
+                self.assertTrue(all(len(line) <= 100 for line in out.splitlines()), out)
+                example = out.split("Example:\n")[1].split()
+                self.assertEqual(example[:2], ["hydrix", group])
+                self.assertEqual(run(*example[1:])[0], 0, example)
+        out = run("liquid", "-h")[1]
+        self.assertRegex(out, r"rho \*\s+\[kg/m³\]\s+density")
+        self.assertRegex(out, r"dhdp\s+\[J/\(kg·Pa\)\]")
+        self.assertIn("100 MPa", out)
+        # The outputs' units follow --units; --ascii holds for the help too.
+        out = run("liquid", "--help", "--units", "engineering")[1]
+        self.assertRegex(out, r"dhdp\s+\[kJ/\(kg·bar\)\]")
+        out = run("liquid", "--help", "--ascii")[1].encode()
+        self.assertTrue(all(b < 128 for b in out))
+        out = run("saturation", "--help")[1]
+        for name in ("rho_l", "rho_v", "h_l", "h_v", "h_lv", "mu_l", "mu_v", "psat", "dpsatdt", "sigma"):
+            self.assertRegex(out, rf"\n  {name}\b")
+
+    def test_help_spellings(self):
+        self.assertEqual(run("help"), run("--help"))
+        self.assertEqual(run("-h"), run("--help"))
+        for group in ("liquid", "ph"):
+            self.assertEqual(run("help", group), run(group, "--help"))
+            self.assertEqual(run("--help", group), run(group, "-h"))
+
+    def test_program_help(self):
+        code, out, err = run("--help")
+        self.assertEqual((code, err), (0, ""))
+        for part in ("--units", "--columns", "--pairs", "--input", "--strict", "--sep", "--ascii",
+                     "--bom", "--version", "Exit status:", "extrapolated"):
+            self.assertIn(part, out)
+        # No option's text runs into another's: each option begins its own line.
+        for line in out.splitlines():
+            self.assertLessEqual(len(line), 100)
+            self.assertNotRegex(line, r"\S\s+--\w+ (LIST|FILE|CHAR)\s{2}")
+
+    def test_default_tables(self):
+        for group, rows in (("saturation", 15), ("liquid", 10), ("steam", 15), ("brine", 33), ("ph", 9)):
+            with self.subTest(group=group):
+                header, body = table(group)
+                self.assertEqual(len(body), rows)
+                self.assertTrue(all(re.fullmatch(r"\w+( \[.+\])?", h) for h in header[:-1]), header)
+                self.assertTrue(all(r[-1] == "ok" for r in body), body)
+        _, body = table("saturation")
+        self.assertEqual((body[0][0], body[-1][0]), ("0.01", "350"))
+        code, out, _ = run("call")
         self.assertEqual(code, 0)
-        doc = json.loads(out)
-        header, body = table("steam")
-        self.assertEqual([f"{c['name']} [{c['unit']}]" for c in doc["columns"]], header[:-1])
-        self.assertEqual(len(doc["rows"]), len(body))
-        for obj, row in zip(doc["rows"], body):
-            self.assertEqual([obj[c["name"]] for c in doc["columns"]], [float(x) for x in row[:-1]])
-            self.assertEqual((obj["status"], obj["meaning"]), (0, "success"))
+        self.assertEqual(sum(1 for line in out.splitlines() if re.match(r"  [a-z0-9]+h2o|  \w+haas", line)), 15)
 
 
-if __name__ == "__main__":
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")
+
+
+def readme_examples(text):
+    """The examples of the README's command-line section: (command, output lines, where)."""
+    start = text.index("## The command-line program")
+    end = text.index("\n## ", start + 1)
+    lines = text[start:end].split("\n")
+    examples = []
+    for i, line in enumerate(lines):
+        if line.startswith("    $ "):
+            output = []
+            for follow in lines[i + 1:]:
+                if not follow.startswith("    ") or follow.startswith("    $ "):
+                    break
+                output.append(follow[4:])
+            examples.append((line[6:], output, (start, i)))
+    return examples
+
+
+def run_example(command):
+    """Runs a README command as a shell would, with this build's hydrix first on PATH."""
+    env = dict(CHILD_ENV, PATH=os.path.dirname(CLI) + os.pathsep + os.environ["PATH"])
+    p = subprocess.run(["bash", "-c", command], capture_output=True, env=env)
+    return (p.stdout + p.stderr).decode().splitlines()
+
+
+class Readme(unittest.TestCase):
+    def test_examples_show_what_the_program_prints(self):
+        with open(README, encoding="utf-8") as f:
+            examples = readme_examples(f.read())
+        self.assertGreater(len(examples), 5)
+        for command, output, _ in examples:
+            with self.subTest(command=command):
+                self.assertEqual(run_example(command), output)
+
+
+def update_readme():
+    """Writes each example's output into the README (HYDRIX_UPDATE_README=1)."""
+    with open(README, encoding="utf-8") as f:
+        text = f.read()
+    start = text.index("## The command-line program")
+    end = text.index("\n## ", start + 1)
+    lines = text[start:end].split("\n")
+    out = []
+    i = 0
+    while i < len(lines):
+        out.append(lines[i])
+        if lines[i].startswith("    $ "):
+            out.extend("    " + line if line else "" for line in run_example(lines[i][6:]))
+            i += 1
+            while i < len(lines) and lines[i].startswith("    ") and not lines[i].startswith("    $ "):
+                i += 1
+            continue
+        i += 1
+    with open(README, "w", encoding="utf-8") as f:
+        f.write(text[:start] + "\n".join(out) + text[end:])
+
+
+if __name__ == "__main__" and os.environ.get("HYDRIX_UPDATE_README"):
+    update_readme()
+elif __name__ == "__main__":
     unittest.main()

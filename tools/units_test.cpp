@@ -1,5 +1,7 @@
 #include "units.h"
 
+#include "suggest.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -126,6 +128,133 @@ TEST(ParseList, RowLimitCountsEveryPart) {
     EXPECT_NE(parse_list("1,2,3:5:1", Q::temperature, 4, values), "");
     values.clear();
     EXPECT_NE(parse_list("1,2,3,4,5", Q::temperature, 4, values), "");
+}
+
+TEST(ParseList, EnthalpyUnits) {
+    const Good cases[] = {
+        {"2800kJ/kg", Q::enthalpy, {2.8e6}},
+        {"1e5", Q::enthalpy, {1e5}},
+        {"2.8MJ/kg", Q::enthalpy, {2.8e6}},
+        {"100:300:100kJ/kg", Q::enthalpy, {1e5, 2e5, 3e5}},
+    };
+    for (const Good& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<double> values;
+        ASSERT_EQ(parse_list(c.text, c.q, 100, values), "");
+        ASSERT_EQ(values.size(), c.expected.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_NEAR(values[i], c.expected[i], conversion_tol * c.expected[i]);
+    }
+}
+
+// The numbers as typed, for the input columns to echo: exact, in the unit
+// written, and no unit where the parts of a range disagree.
+TEST(ParseList, KeepsTheNumbersAsTyped) {
+    struct Case {
+        const char* text;
+        std::vector<double> numbers;
+        const char* unit; // shown name, or null for none
+    };
+    const Case cases[] = {
+        {"14.7psi", {14.7}, "psi"},
+        {"1:3:1bar", {1.0, 2.0, 3.0}, "bar"},
+        {"0.1:0.3:0.1MPa", {0.1, 0.2, 0.3}, "MPa"}, // the stop exactly as written
+        {"1bar:1MPa:3bar", {}, nullptr},
+        {"1e5", {1e5}, "Pa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<Typed> values;
+        ASSERT_EQ(parse_list(c.text, Q::pressure, 100, values), "");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (c.unit == nullptr) {
+                EXPECT_EQ(values[i].unit, nullptr);
+                continue;
+            }
+            ASSERT_NE(values[i].unit, nullptr);
+            EXPECT_EQ(values[i].unit->shown, c.unit);
+            if (i + 1 == values.size()) {
+                EXPECT_EQ(values[i].number, c.numbers.back());
+            }
+            EXPECT_NEAR(values[i].number, c.numbers[i], 1e-12 * c.numbers[i]);
+        }
+    }
+}
+
+TEST(OutputUnits, ChoicesAndTheirErrors) {
+    struct Case {
+        const char* text;
+        Q q;
+        const char* shown; // the unit of q after the choice
+        const char* error; // a part of the error, or empty
+    };
+    const Case cases[] = {
+        {"engineering", Q::pressure, "bar", ""},
+        {"engineering", Q::enthalpy, "kJ/kg", ""},
+        {"engineering", Q::viscosity, "mPa\u00b7s", ""},
+        {"engineering", Q::kinematic_viscosity, "mm\u00b2/s", ""},
+        {"engineering", Q::surface_tension, "mN/m", ""},
+        {"engineering", Q::temperature, "\u00b0C", ""},
+        {"engineering,si", Q::pressure, "Pa", ""},
+        {"engineering,p=MPa", Q::pressure, "MPa", ""},
+        {"h=kJ/kg", Q::enthalpy, "kJ/kg", ""},
+        {"h_lv=MJ/kg", Q::enthalpy, "MJ/kg", ""},
+        {"enthalpy=kJ/kg", Q::enthalpy, "kJ/kg", ""},
+        {"rho=g/cm3", Q::density, "g/cm\u00b3", ""},
+        {"mu=cP", Q::viscosity, "mPa\u00b7s", ""},
+        {"tc=K", Q::temperature, "K", ""},
+        {" p = bar ", Q::pressure, "bar", ""},
+        {"h=kJ", Q::enthalpy, "", "unknown enthalpy unit 'kJ' for h"},
+        {"h=", Q::enthalpy, "", "unknown enthalpy unit '' for h"},
+        {"rhoo=g/cm3", Q::density, "", "unknown quantity 'rhoo' (did you mean rho?)"},
+        {"imperial", Q::pressure, "", "neither engineering, si nor KEY=UNIT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        UnitChoice choice;
+        const std::string err = parse_units(c.text, choice);
+        if (*c.error != '\0') {
+            EXPECT_NE(err.find(c.error), std::string::npos) << "error was: " << err;
+            continue;
+        }
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(choice.of(c.q).shown, c.shown);
+    }
+}
+
+TEST(OutputUnits, ConversionsAndSlopeNames) {
+    UnitChoice u;
+    ASSERT_EQ(parse_units("engineering,tc=F", u), "");
+    // 100 degC = 212 degF; 1 MPa = 10 bar; a slope per degF is 5/9 of one per K.
+    EXPECT_DOUBLE_EQ(to_unit(100.0, u.of(Q::temperature)), 212.0);
+    EXPECT_DOUBLE_EQ(to_unit(1e6, u.of(Q::pressure)), 10.0);
+    EXPECT_DOUBLE_EQ(slope_to_units(4180.0, u.of(Q::enthalpy), u.of(Q::temperature)),
+                     4.18 * 5.0 / 9.0);
+    EXPECT_DOUBLE_EQ(slope_to_units(1e-9, u.of(Q::none), u.of(Q::pressure)), 1e-4);
+    const std::pair<std::pair<const char*, const char*>, const char*> names[] = {
+        {{"kJ/kg", "bar"}, "kJ/(kg\u00b7bar)"},
+        {{"Pa", "K"}, "Pa/K"},
+        {{"K", "Pa"}, "K/Pa"},
+        {{"1", "bar"}, "1/bar"},
+        {{"K", "J/kg"}, "K/(J/kg)"},
+        {{"kg/m\u00b3", "J/kg"}, "(kg/m\u00b3)/(J/kg)"},
+        {{"mPa\u00b7s", "bar"}, "mPa\u00b7s/bar"},
+    };
+    for (const auto& [in, expected] : names)
+        EXPECT_EQ(slope_unit_text(in.first, in.second), expected);
+}
+
+TEST(Suggest, NearestName) {
+    const std::vector<std::string> groups = {"saturation", "liquid", "steam",
+                                             "brine",      "ph",     "call"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"saturaton", "saturation"}, {"stema", "steam"}, {"liqiud", "liquid"},
+        {"brin", "brine"},           {"hp", "ph"},       {"cal", "call"},
+    };
+    for (const auto& [word, expected] : cases)
+        EXPECT_EQ(nearest(word, groups), expected) << word;
+    EXPECT_EQ(nearest_suffix("x", {}), "");
+    EXPECT_EQ(nearest_suffix("--pp", {"--p", "--tc"}), " (did you mean --p?)");
 }
 
 } // namespace

@@ -139,5 +139,6 @@ if(README)
     endif()
 endif()
 
-step("installed hydrix saturation" COMMAND ${prefix}/${BINDIR}/hydrix saturation
+step("installed hydrix saturation"
+     COMMAND ${prefix}/${BINDIR}/hydrix saturation --tc 100,374.15 --columns psat
      EXPECT "tc \\[°C\\] +psat \\[Pa\\]" "374\\.15 +2\\.212e\\+07")
