@@ -2,6 +2,7 @@
 // loop over the scalar whole-state routines.
 #include "batch/batch.h"
 
+#include "liquid/liquid.h"
 #include "saturation/saturation.h"
 #include "state/state.h"
 
@@ -113,6 +114,41 @@ std::size_t saturation_temperature_array(std::size_t n, const double* p, const d
     }
 #endif
     return saturation_temperature_array_scalar(n, p, tguess, tsat, dtsatdp, status);
+}
+
+std::size_t liquid_density_array_scalar(std::size_t n, const double* p, const double* tc,
+                                        bool deriv, double* rho, double* drhodp, double* drhodt,
+                                        std::int32_t* status) noexcept {
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double r = nan, dp = nan, dt = nan;
+        std::int32_t st = 0;
+        liquid_density(r, dp, dt, deriv, p[i], tc[i], st);
+        const bool ok = st == 0;
+        rho[i] = ok ? r : nan;
+        if (drhodp != nullptr) {
+            drhodp[i] = ok ? dp : nan;
+        }
+        if (drhodt != nullptr) {
+            drhodt[i] = ok ? dt : nan;
+        }
+        refused += ok ? 0u : 1u;
+        if (status != nullptr) {
+            status[i] = st;
+        }
+    }
+    return refused;
+}
+
+std::size_t liquid_density_array(std::size_t n, const double* p, const double* tc, bool deriv,
+                                 double* rho, double* drhodp, double* drhodt,
+                                 std::int32_t* status) noexcept {
+#if HYDRIX_BATCH_AVX2
+    if (avx2_available()) {
+        return liquid_density_array_avx2(n, p, tc, deriv, rho, drhodp, drhodt, status);
+    }
+#endif
+    return liquid_density_array_scalar(n, p, tc, deriv, rho, drhodp, drhodt, status);
 }
 
 } // namespace hydrix

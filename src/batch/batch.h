@@ -29,6 +29,14 @@ std::size_t saturation_temperature_array(std::size_t n, const double* p, const d
                                          double* tsat, double* dtsatdp,
                                          std::int32_t* status) noexcept;
 
+// The liquid density over n elements, each element as liquid_density gives
+// it, bit for bit: status 2 and NaN in every output where it refuses the
+// state; drhodp and drhodt NaN when not `deriv` (either may then be null).
+// status may be null; returns the number of elements refused.
+std::size_t liquid_density_array(std::size_t n, const double* p, const double* tc, bool deriv,
+                                 double* rho, double* drhodp, double* drhodt,
+                                 std::int32_t* status) noexcept;
+
 // The two ways of computing them, each on its own (the tests hold both
 // against the scalar calls): one state after another...
 std::size_t liquid_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
@@ -40,6 +48,9 @@ void saturation_pressure_array_scalar(std::size_t n, const double* tc, bool deri
 std::size_t saturation_temperature_array_scalar(std::size_t n, const double* p,
                                                 const double* tguess, double* tsat, double* dtsatdp,
                                                 std::int32_t* status) noexcept;
+std::size_t liquid_density_array_scalar(std::size_t n, const double* p, const double* tc,
+                                        bool deriv, double* rho, double* drhodp, double* drhodt,
+                                        std::int32_t* status) noexcept;
 
 // ...and, in the x86-64 Linux builds, four at a time with AVX2; call these
 // only where avx2_available() says so.
@@ -54,6 +65,9 @@ void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv,
 std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, const double* tguess,
                                               double* tsat, double* dtsatdp,
                                               std::int32_t* status) noexcept;
+std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const double* tc, bool deriv,
+                                      double* rho, double* drhodp, double* drhodt,
+                                      std::int32_t* status) noexcept;
 #endif
 
 } // namespace hydrix

@@ -6,6 +6,7 @@
 #include "batch/batch.h"
 
 #include "batch/lanes_avx2.h"
+#include "liquid/region1.h"
 #include "saturation/saturation.h"
 #include "saturation/saturation_line.h"
 #include "state/state.h"
@@ -81,7 +82,58 @@ std::size_t blocks(Block block, ScalarState single, std::size_t n, const double*
     return refused;
 }
 
+// One block of four liquid densities, as density_of in liquid.cpp forms each:
+// the sub-region 1 tests with S = 0 accepted, then the density with the
+// slopes asked for.
+template <bool Deriv>
+std::size_t density_block(const double* p, const double* tc, double* rho, double* drhodp,
+                          double* drhodt, std::int32_t* status) noexcept {
+    using L = Lanes<d4>;
+    const d4 none = L::splat(nan);
+    region1::Region1<d4> s{};
+    region1::Slopes<d4> d{};
+    m4 ok = region1::form(s, d4(_mm256_loadu_pd(p)), d4(_mm256_loadu_pd(tc)), true);
+    if (!L::none(ok)) {
+        ok = L::both(ok, region1::density<Deriv, Deriv>(s, d));
+    }
+    _mm256_storeu_pd(rho, L::select(ok, d.value, none));
+    if (drhodp != nullptr) {
+        _mm256_storeu_pd(drhodp, Deriv ? L::select(ok, d.ddp, none) : none);
+    }
+    if (drhodt != nullptr) {
+        _mm256_storeu_pd(drhodt, Deriv ? L::select(ok, d.ddt, none) : none);
+    }
+    std::size_t refused = 0;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        const std::int32_t st = ok[k] != 0 ? 0 : 2;
+        refused += st != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[k] = st;
+        }
+    }
+    return refused;
+}
+
 } // namespace
+
+std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const double* tc, bool deriv,
+                                      double* rho, double* drhodp, double* drhodt,
+                                      std::int32_t* status) noexcept {
+    std::size_t refused = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        double* dp = drhodp != nullptr ? drhodp + i : nullptr;
+        double* dt = drhodt != nullptr ? drhodt + i : nullptr;
+        std::int32_t* st = status != nullptr ? status + i : nullptr;
+        refused += deriv ? density_block<true>(p + i, tc + i, rho + i, dp, dt, st)
+                         : density_block<false>(p + i, tc + i, rho + i, dp, dt, st);
+    }
+    return refused + liquid_density_array_scalar(n - i, p + i, tc + i, deriv, rho + i,
+                                                 drhodp != nullptr ? drhodp + i : nullptr,
+                                                 drhodt != nullptr ? drhodt + i : nullptr,
+                                                 status != nullptr ? status + i : nullptr);
+}
 
 std::size_t liquid_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                     hydrix_properties* out, std::int32_t* status) noexcept {

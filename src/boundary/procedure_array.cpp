@@ -178,6 +178,10 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
         }
         return 0;
     }
+    if (procedure == HYDRIX_DYLQH2O) {
+        return hydrix::liquid_density_array(n, inputs[0], inputs[1], slopes, outputs[0], outputs[1],
+                                            outputs[2], status);
+    }
     if (procedure == HYDRIX_SATEH2O) {
         return hydrix::saturation_temperature_array(n, inputs[0], inputs[1], outputs[0], outputs[1],
                                                     status);

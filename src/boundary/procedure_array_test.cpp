@@ -163,6 +163,51 @@ TEST(ProcedureArray, EveryElementIsTheProceduresOwnCall) {
     }
 }
 
+// The liquid density runs four states at a time where the processor can: a
+// dense grid over sub-region 1 and beyond it (refused states, S = 0 nearby,
+// NaN), an odd count so that the last states take the scalar path, both
+// requests, against one dylqh2o call per state.
+TEST(ProcedureArray, LiquidDensityGridIsTheProceduresOwnCall) {
+    std::vector<double> p, tc;
+    for (int i = 0; i <= 120; ++i) {
+        for (int j = 0; j <= 90; ++j) {
+            p.push_back(i == 120 ? nan : 1e3 * std::pow(1e5, i / 119.0)); // 1 kPa to 100 MPa
+            tc.push_back(-20.0 + 4.5 * j);                                // -20 to 385 degC
+        }
+    }
+    for (double t : {20.0, 360.0, 100.0}) {
+        p.push_back(1e5);
+        tc.push_back(t);
+    }
+    const std::size_t n = p.size();
+    ASSERT_NE(n % 4, 0u);
+    for (int32_t deriv : {0, 1}) {
+        std::vector<double> rho(n), drhodp(n), drhodt(n);
+        std::vector<int32_t> status(n, -1);
+        const double* inputs[2] = {p.data(), tc.data()};
+        double* outputs[3] = {rho.data(), drhodp.data(), drhodt.data()};
+        const std::size_t refused =
+            hydrix_procedure_array(HYDRIX_DYLQH2O, n, deriv, inputs, outputs, status.data());
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            double y[3] = {nan, nan, nan};
+            int32_t e = 0;
+            dylqh2o(&y[0], &y[1], &y[2], deriv, &p[i], &tc[i], &e);
+            expected += e != 0;
+            ASSERT_EQ(status[i], e) << "p " << p[i] << " tc " << tc[i];
+            const double got[3] = {rho[i], drhodp[i], drhodt[i]};
+            for (int k = 0; k < 3; ++k) {
+                const double want = e == 0 ? y[k] : nan;
+                ASSERT_TRUE(bits(got[k]) == bits(want) || (std::isnan(got[k]) && std::isnan(want)))
+                    << "deriv " << deriv << " p " << p[i] << " tc " << tc[i] << " output " << k
+                    << ": " << got[k] << " against " << want;
+            }
+        }
+        EXPECT_EQ(refused, expected);
+        EXPECT_GT(expected, n / 10); // the grid reaches well beyond sub-region 1
+    }
+}
+
 TEST(ProcedureArray, SlopeArraysMayBeNullWithoutDeriv) {
     const double p[2] = {1e5, 1e7}, tc[2] = {20.0, 200.0};
     double rho[2] = {0.0, 0.0};
