@@ -1,18 +1,4 @@
 # Cross build of the 32-bit x86 Windows DLL with the mingw-w64 i686 toolchain.
-# Tests of the cross build run under Wine, set as the cross-compiling emulator.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-
 set(HYDRIX_MINGW_PREFIX i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${HYDRIX_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${HYDRIX_MINGW_PREFIX}-g++)
-set(CMAKE_RC_COMPILER ${HYDRIX_MINGW_PREFIX}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${HYDRIX_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
-find_program(HYDRIX_WINE NAMES wine)
-if(HYDRIX_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${HYDRIX_WINE})
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

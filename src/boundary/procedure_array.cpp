@@ -10,6 +10,7 @@
 #include "batch/batch.h"
 #include "boundary/fp_guard.h"
 #include "boundary/procedures.h"
+#include "boundary/refuse.h"
 
 #include <limits>
 
@@ -157,12 +158,7 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
         usable = outputs[k] != nullptr || (k >= shape.first_slope && !slopes);
     }
     if (!usable) {
-        if (status != nullptr) {
-            for (size_t i = 0; i < n; ++i) {
-                status[i] = HYDRIX_STATUS_INVALID_ARGUMENT;
-            }
-        }
-        return n;
+        return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
     if (procedure == HYDRIX_SAPRH2O) {

@@ -3,6 +3,7 @@
 
 #include "batch/batch.h"
 #include "boundary/fp_guard.h"
+#include "boundary/refuse.h"
 #include "state/state.h"
 
 extern "C" {
@@ -28,16 +29,8 @@ HYDRIX_EXT_API int32_t hydrix_steam_state(double p, double tc, int32_t slopes,
 HYDRIX_EXT_API size_t hydrix_liquid_state_array(size_t n, const double* p, const double* tc,
                                                 int32_t slopes, hydrix_properties* out,
                                                 int32_t* status) {
-    if (n == 0) {
-        return 0;
-    }
-    if (p == nullptr || tc == nullptr || out == nullptr) {
-        if (status != nullptr) {
-            for (size_t i = 0; i < n; ++i) {
-                status[i] = HYDRIX_STATUS_INVALID_ARGUMENT;
-            }
-        }
-        return n;
+    if (n != 0 && (p == nullptr || tc == nullptr || out == nullptr)) {
+        return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
     return hydrix::liquid_state_array(n, p, tc, slopes != 0, out, status);
@@ -46,16 +39,8 @@ HYDRIX_EXT_API size_t hydrix_liquid_state_array(size_t n, const double* p, const
 HYDRIX_EXT_API size_t hydrix_steam_state_array(size_t n, const double* p, const double* tc,
                                                int32_t slopes, hydrix_properties* out,
                                                int32_t* status) {
-    if (n == 0) {
-        return 0;
-    }
-    if (p == nullptr || tc == nullptr || out == nullptr) {
-        if (status != nullptr) {
-            for (size_t i = 0; i < n; ++i) {
-                status[i] = HYDRIX_STATUS_INVALID_ARGUMENT;
-            }
-        }
-        return n;
+    if (n != 0 && (p == nullptr || tc == nullptr || out == nullptr)) {
+        return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
     return hydrix::steam_state_array(n, p, tc, slopes != 0, out, status);

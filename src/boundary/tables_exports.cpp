@@ -2,31 +2,22 @@
 #include "hydrix_ext.h"
 
 #include "boundary/fp_guard.h"
+#include "boundary/refuse.h"
 #include "tables/tables.h"
 
 namespace {
 
-// n scalar calls f(x[i], slopes, out[i]); status may be null.
-template <class Result, class F>
-size_t each(F f, size_t n, const double* x, int32_t slopes, Result* out, int32_t* status) {
+// n scalar calls, element i's status from element(i); status may be null.
+template <class F> size_t each(size_t n, int32_t* status, F element) {
     size_t refused = 0;
     for (size_t i = 0; i < n; ++i) {
-        const int32_t s = f(x[i], slopes != 0, out[i]);
+        const int32_t s = element(i);
         refused += s != 0 ? 1u : 0u;
         if (status != nullptr) {
             status[i] = s;
         }
     }
     return refused;
-}
-
-size_t refuse_all(size_t n, int32_t* status) {
-    if (status != nullptr) {
-        for (size_t i = 0; i < n; ++i) {
-            status[i] = HYDRIX_STATUS_INVALID_ARGUMENT;
-        }
-    }
-    return n;
 }
 
 } // namespace
@@ -55,19 +46,22 @@ HYDRIX_EXT_API size_t hydrix_saturated_at_temperature_array(size_t n, const doub
                                                             int32_t slopes, hydrix_saturated* out,
                                                             int32_t* status) {
     if (n != 0 && (tc == nullptr || out == nullptr)) {
-        return refuse_all(n, status);
+        return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(hydrix::saturated_at_temperature, n, tc, slopes, out, status);
+    return each(n, status, [&](size_t i) {
+        return hydrix::saturated_at_temperature(tc[i], slopes != 0, out[i]);
+    });
 }
 
 HYDRIX_EXT_API size_t hydrix_saturated_at_pressure_array(size_t n, const double* p, int32_t slopes,
                                                          hydrix_saturated* out, int32_t* status) {
     if (n != 0 && (p == nullptr || out == nullptr)) {
-        return refuse_all(n, status);
+        return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(hydrix::saturated_at_pressure, n, p, slopes, out, status);
+    return each(n, status,
+                [&](size_t i) { return hydrix::saturated_at_pressure(p[i], slopes != 0, out[i]); });
 }
 
 HYDRIX_EXT_API int32_t hydrix_state_at_ph(double p, double h, int32_t slopes,
@@ -83,18 +77,11 @@ HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const 
                                                int32_t slopes, hydrix_ph_state* out,
                                                int32_t* status) {
     if (n != 0 && (p == nullptr || h == nullptr || out == nullptr)) {
-        return refuse_all(n, status);
+        return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    size_t refused = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t s = hydrix::state_at_ph(p[i], h[i], slopes != 0, out[i]);
-        refused += s != 0 ? 1u : 0u;
-        if (status != nullptr) {
-            status[i] = s;
-        }
-    }
-    return refused;
+    return each(n, status,
+                [&](size_t i) { return hydrix::state_at_ph(p[i], h[i], slopes != 0, out[i]); });
 }
 
 } // extern "C"

@@ -64,21 +64,33 @@ double from_bits(const std::string& hex) {
     return d;
 }
 
-} // namespace
-
-TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
+// A table as the Linux library prints it: its entry points resolved into an
+// Api by `resolve`, the rows written by `print`.
+template <class Api, class Resolve, class Print>
+std::vector<std::string> linux_rows(Resolve resolve, Print print) {
     char* buf = nullptr;
     size_t size = 0;
     FILE* mem = open_memstream(&buf, &size);
-    ASSERT_NE(mem, nullptr);
     void* library = dlopen(HYDRIX_LINUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    hydrix_api api;
-    hydrix_api_resolve(&api, lookup_linux, library);
-    hydrix_print_table(&api, mem);
+    if (mem == nullptr || library == nullptr) {
+        const char* why = library == nullptr ? dlerror() : "no memory stream";
+        ADD_FAILURE() << "no table from the Linux library: " << (why != nullptr ? why : "");
+        return {};
+    }
+    Api api;
+    resolve(&api, lookup_linux, library);
+    print(&api, mem);
     std::fclose(mem);
-    const std::vector<std::string> native = lines(std::string(buf, size));
+    std::vector<std::string> rows = lines(std::string(buf, size));
     std::free(buf);
+    return rows;
+}
+
+} // namespace
+
+TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
+    const std::vector<std::string> native =
+        linux_rows<hydrix_api>(hydrix_api_resolve, hydrix_print_table);
 
     const std::string command =
         std::string(HYDRIX_WINE) + " " + HYDRIX_DLL_HOST + " table 2>/dev/null";
@@ -124,18 +136,8 @@ TEST(WineAgreement, CallTableMatchesLinuxLibrary) {
 // exports: whole states, their arrays (the vector paths included), the
 // saturated phases and the (p, h) state, bit for bit.
 TEST(WineAgreement, ExtTableMatchesLinuxLibrary) {
-    char* buf = nullptr;
-    size_t size = 0;
-    FILE* mem = open_memstream(&buf, &size);
-    ASSERT_NE(mem, nullptr);
-    void* library = dlopen(HYDRIX_LINUX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library, nullptr) << dlerror();
-    hydrix_ext_api api;
-    hydrix_ext_resolve(&api, lookup_linux, library);
-    hydrix_print_ext_table(&api, mem);
-    std::fclose(mem);
-    const std::vector<std::string> native = lines(std::string(buf, size));
-    std::free(buf);
+    const std::vector<std::string> native =
+        linux_rows<hydrix_ext_api>(hydrix_ext_resolve, hydrix_print_ext_table);
 
     const std::string command =
         std::string(HYDRIX_WINE) + " " + HYDRIX_DLL_HOST + " ext 2>/dev/null";
