@@ -107,26 +107,36 @@ static int rva_is_code(HMODULE dll, DWORD rva) {
     return 0;
 }
 
-#ifdef _WIN64
-/* The 64-bit export directory: the fifteen plain names at ordinals 1 to 15 in
-   alphabetical order, no decorated names, and beside them only hydrix_
-   functions; every name points at code. */
-static void check_export_directory(HMODULE dll) {
+/* The DLL's export directory, its presence and its module name checked;
+   NULL when it is missing. */
+static const IMAGE_EXPORT_DIRECTORY* export_directory(HMODULE dll) {
     const BYTE* base = (const BYTE*)dll;
     const IMAGE_NT_HEADERS* nt = nt_headers(dll);
     const IMAGE_DATA_DIRECTORY* dir =
         &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
     check(dir->VirtualAddress != 0, "export directory", "missing");
     if (!dir->VirtualAddress)
-        return;
+        return NULL;
     const IMAGE_EXPORT_DIRECTORY* ed = (const IMAGE_EXPORT_DIRECTORY*)(base + dir->VirtualAddress);
+    char detail[160];
+    snprintf(detail, sizeof detail, "module name is %s", (const char*)(base + ed->Name));
+    check(strcmp((const char*)(base + ed->Name), "hydrix.dll") == 0, "module name", detail);
+    return ed;
+}
+
+#ifdef _WIN64
+/* The 64-bit export directory: the fifteen plain names at ordinals 1 to 15 in
+   alphabetical order, no decorated names, and beside them only hydrix_
+   functions; every name points at code. */
+static void check_export_directory(HMODULE dll) {
+    const BYTE* base = (const BYTE*)dll;
+    const IMAGE_EXPORT_DIRECTORY* ed = export_directory(dll);
+    if (!ed)
+        return;
     const DWORD* names = (const DWORD*)(base + ed->AddressOfNames);
     const WORD* name_ordinals = (const WORD*)(base + ed->AddressOfNameOrdinals);
     const DWORD* functions = (const DWORD*)(base + ed->AddressOfFunctions);
     char detail[160];
-
-    snprintf(detail, sizeof detail, "module name is %s", (const char*)(base + ed->Name));
-    check(strcmp((const char*)(base + ed->Name), "hydrix.dll") == 0, "module name", detail);
     snprintf(detail, sizeof detail, "base %lu, expected 1", (unsigned long)ed->Base);
     check(ed->Base == 1, "ordinal base", detail);
     snprintf(detail, sizeof detail, "%lu names for %lu ordinals", (unsigned long)ed->NumberOfNames,
@@ -176,20 +186,13 @@ static void check_resolution(HMODULE dll) {
 #else
 static void check_export_directory(HMODULE dll) {
     const BYTE* base = (const BYTE*)dll;
-    const IMAGE_NT_HEADERS* nt = nt_headers(dll);
-    const IMAGE_DATA_DIRECTORY* dir =
-        &nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
-    check(dir->VirtualAddress != 0, "export directory", "missing");
-    if (!dir->VirtualAddress)
+    const IMAGE_EXPORT_DIRECTORY* ed = export_directory(dll);
+    if (!ed)
         return;
-    const IMAGE_EXPORT_DIRECTORY* ed = (const IMAGE_EXPORT_DIRECTORY*)(base + dir->VirtualAddress);
     const DWORD* names = (const DWORD*)(base + ed->AddressOfNames);
     const WORD* name_ordinals = (const WORD*)(base + ed->AddressOfNameOrdinals);
     const DWORD* functions = (const DWORD*)(base + ed->AddressOfFunctions);
     char detail[160];
-
-    snprintf(detail, sizeof detail, "module name is %s", (const char*)(base + ed->Name));
-    check(strcmp((const char*)(base + ed->Name), "hydrix.dll") == 0, "module name", detail);
 
     int lowest = expected[0].ordinal;
     for (int i = 0; i < N_EXPECTED; ++i) {
