@@ -81,24 +81,12 @@ inline void vdilqh2o(double* mu, double* dmudp, double* dmudt, int32_t deriv, co
 }
 
 inline void vkilqh2o(double* nu, const double* p, const double* tc, int32_t* ierr) noexcept {
-    const double pp = *p, t = *tc;
-    double rho = 0.0, unused_p = 0.0, unused_t = 0.0;
     std::int32_t status = 0;
-    hydrix::liquid_density(rho, unused_p, unused_t, false, pp, t, status);
+    hydrix::liquid_kinematic_viscosity(*nu, *p, *tc, status);
     if (status != 0) {
         *ierr = status;
         *nu = rejected;
-        return;
     }
-    double mu = 0.0;
-    hydrix::liquid_viscosity(mu, unused_p, unused_t, false, pp, t);
-    const double v = mu / rho;
-    if (!std::isfinite(v)) {
-        *ierr = 2; // the viscosity overflows far outside any physical range
-        *nu = rejected;
-        return;
-    }
-    *nu = v;
 }
 
 inline void dyvph2o(double* rho, double* drhodp, double* drhodt, int32_t deriv, const double* p,

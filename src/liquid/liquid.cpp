@@ -63,12 +63,13 @@ void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, dou
 void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept {
     Region1<double> s;
     Slopes<double> d{};
-    if (!region1::form(s, p, tc, true) || !region1::density<true, false>(s, d)) {
+    double volume = 0.0;
+    if (!region1::form(s, p, tc, true) || !region1::density<true, false>(s, d, volume)) {
         ierr = 2;
         kappa = std::numeric_limits<double>::quiet_NaN(); // no value to mistake for one
         return;
     }
-    const double k = (1.0 / d.value) * d.ddp;
+    const double k = d.ddp * volume; // (1/rho) drho/dp with 1/rho = vc chi
     kappa = std::isfinite(k) ? k : std::numeric_limits<double>::quiet_NaN();
     if (!std::isfinite(k)) {
         ierr = 2;
@@ -84,6 +85,27 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
     } else {
         enthalpy_of<false>(h, dhdp, dhdt, p, tc, ierr);
     }
+}
+
+// mu/rho as mu times the specific volume vc chi that the density inverts.
+// The viscosity needs only p and tc: formed first, its two exponentials
+// overlap the sub-region 1 evaluation.
+void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
+    Slopes<double> m{};
+    region1::viscosity<false>(p, tc, m);
+    Region1<double> s;
+    Slopes<double> d{};
+    double volume = 0.0;
+    if (!region1::form(s, p, tc, true) || !region1::density<false, false>(s, d, volume)) {
+        ierr = 2;
+        return;
+    }
+    const double v = m.value * volume;
+    if (!std::isfinite(v)) {
+        ierr = 2; // the viscosity overflows far outside any physical range
+        return;
+    }
+    nu = v;
 }
 
 void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, double p,

@@ -23,6 +23,11 @@ void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ie
 void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,
                      std::int32_t& ierr) noexcept;
 
+// Kinematic viscosity nu = mu/rho (m²/s): the density's tests (S = 0
+// accepted); a rejected state, or a viscosity that overflows, sets ierr = 2
+// and leaves nu unwritten; on success ierr is not written.
+void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept;
+
 // Dynamic viscosity mu (Pa s) with dmudp (Pa s per Pa) and dmudt (Pa s per K);
 // no validity test.
 void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, double p,

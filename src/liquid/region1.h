@@ -84,6 +84,7 @@ constexpr double mu_c = 133.15;     // °C: tc + mu_c = T - 140 K
 constexpr double mu_d = 1.0467e-11; // 1/(Pa K)
 constexpr double mu_e = 31.85;      // °C: tc - mu_e = T - 305 K
 constexpr double ln10 = 2.302585092994046;
+constexpr double ln10_over_mu_b = ln10 / mu_b; // d(10^x)/dT = -(ln10/mu_b) x^2 10^x, x = mu_b/(tc + mu_c)
 
 // Reduced variables and the auxiliary functions Y, S, Z of one sub-region 1
 // evaluation, shared by the volume and the enthalpy equations.
@@ -160,9 +161,12 @@ template <class V>
 // density or a requested slope is not finite (finite inputs far outside any
 // physical range can overflow the terms of chi; at S = 0 exactly the slopes
 // divide by sqrt(S) = 0): no density to report.
+// volume is the specific volume vc chi (m³/kg) that the density inverts: the
+// compressibility and the kinematic viscosity multiply by it rather than
+// divide by the density.
 template <bool Dp, bool Dt, class V>
-[[gnu::always_inline]] inline typename Lanes<V>::Mask density(const Region1<V>& s,
-                                                              Slopes<V>& out) noexcept {
+[[gnu::always_inline]] inline typename Lanes<V>::Mask density(const Region1<V>& s, Slopes<V>& out,
+                                                              V& volume) noexcept {
     using L = Lanes<V>;
     const V t = s.t, b = s.b, it = s.it, t2 = s.t2, it6 = s.it6;
     const V Y = s.Y, rS = s.rS, Z = s.Z;
@@ -179,7 +183,8 @@ template <bool Dp, bool Dt, class V>
     const V G20 = a11 - 3.0 * d10_4;
     const V chi = W + A12 + A13 * t + A14 * t2 + A15 * u8 * u2 + A16 * d7 - Pb * d8 -
                   A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 + 4.0 * A22 * b3 * it20;
-    const V r = 1.0 / (chi * vc);
+    volume = chi * vc;
+    const V r = 1.0 / volume;
     typename L::Mask ok = L::both(L::finite(r), r != 0.0);
     out.value = r;
     if (!Dp && !Dt) {
@@ -211,6 +216,13 @@ template <bool Dp, bool Dt, class V>
         ok = L::both(ok, L::finite(out.ddt));
     }
     return ok;
+}
+
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask density(const Region1<V>& s,
+                                                              Slopes<V>& out) noexcept {
+    V volume;
+    return density<Dp, Dt>(s, out, volume);
 }
 
 // The specific enthalpy h = hc eps, with both slopes when Deriv. The mask is
@@ -289,8 +301,7 @@ template <bool Deriv, class V>
     V psat = L::splat(0.0);
     V dpsatdt = psat;
     saturation_line::pressure<Deriv>(psat, dpsatdt, tc);
-    const V r = 1.0 / (tc + mu_c);
-    const V x = mu_b * r;
+    const V x = mu_b / (tc + mu_c);
     const V mu0 = mu_a * L::ten_to(x); // within one ulp of pow(10, x)
     const V dtc = tc - mu_e;
     const V dp = p - psat;
@@ -300,8 +311,8 @@ template <bool Deriv, class V>
         return;
     }
     out.ddp = mu0 * mu_d * dtc;
-    // d(10^x)/dT = 10^x ln10 dx/dT with dx/dT = -x/(tc + mu_c).
-    out.ddt = mu0 * mu_d * (dp - dtc * dpsatdt) - ln10 * x * m * r;
+    // d(10^x)/dT = 10^x ln10 dx/dT with dx/dT = -x/(tc + mu_c) = -x^2/mu_b.
+    out.ddt = mu0 * mu_d * (dp - dtc * dpsatdt) - ln10_over_mu_b * (x * x) * m;
 }
 
 } // namespace region1

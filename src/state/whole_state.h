@@ -59,7 +59,8 @@ template <bool Slopes, class V>
         return ok;
     }
     // The pressure slope is formed in any case: the compressibility needs it.
-    ok = L::both(ok, region1::density<true, Slopes>(s, d));
+    V volume;
+    ok = L::both(ok, region1::density<true, Slopes>(s, d, volume));
     ok = L::both(ok, region1::enthalpy<Slopes>(s, e));
     if (L::none(ok)) {
         return ok;
@@ -67,8 +68,8 @@ template <bool Slopes, class V>
     o.rho = d.value;
     o.h = e.value;
     o.mu = m.value;
-    o.nu = m.value / d.value;          // vkilqh2o: mu over rho
-    o.kappa = (1.0 / d.value) * d.ddp; // complqh2o: (1/rho) drho/dp
+    o.nu = m.value * volume;  // vkilqh2o: mu over rho
+    o.kappa = d.ddp * volume; // complqh2o: (1/rho) drho/dp
     if (Slopes) {
         o.drho_dp = d.ddp;
         o.drho_dt = d.ddt;
