@@ -42,29 +42,36 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
 
     // Newton's method on psat(t) = p. The stopping test judges the residual of
     // the temperature just evaluated, so the result is one step beyond it and
-    // dtsatdp belongs to that evaluated temperature.
+    // dtsatdp belongs to that evaluated temperature. The status and the count
+    // live in locals (the outputs could alias nothing the loop reads, but the
+    // compiler cannot know it) and the saturation line is expanded in place,
+    // so nothing of a step goes through memory.
+    std::int32_t status = 0;
+    int n = 0;
     double err = 1.0;
     double ps = 0.0;
     double dps = 0.0;
-    while (err > tol && ierr == 0) {
+    while (err > tol && status == 0) {
         if (!(t > iterate_min && t < iterate_max)) {
-            ierr = 3; // also a NaN iterate
+            status = 3; // also a NaN iterate
             break;
         }
-        saturation_pressure(ps, dps, true, t);
-        ++evaluations;
+        saturation_line::pressure<true>(ps, dps, t);
+        ++n;
         t = t + (p - ps) / dps;
         // Inside the window psat lies between 3e-3 and 3e132 Pa and its slope
         // is positive, so the residual and the next iterate are finite.
         err = std::fabs((p - ps) / p);
-        if (evaluations >= max_evaluations) {
-            ierr = 3;
+        if (n >= max_evaluations) {
+            status = 3;
         }
     }
     tsat = t;
-    if (ierr == 0) {
+    if (status == 0) {
         dtsatdp = 1.0 / dps;
     }
+    ierr = status;
+    evaluations = n;
 }
 
 void saturation_temperature(double& tsat, double& dtsatdp, double p, double tguess,
