@@ -19,13 +19,26 @@ constexpr double sigma0 = 0.2358; // N/m
 constexpr double sigma_exp = 1.256;
 constexpr double sigma_lin = 0.625;
 
+// The value alone and the value with its slope, each compiled on its own:
+// expanded side by side in one function, the part they share would be formed
+// once with everything the slope needs kept for it, which the value alone
+// would pay for.
+[[gnu::noinline]] void pressure_value(double& psat, double tc) noexcept {
+    double unused = 0.0;
+    saturation_line::pressure<false>(psat, unused, tc);
+}
+
+[[gnu::noinline]] void pressure_and_slope(double& psat, double& dpsatdt, double tc) noexcept {
+    saturation_line::pressure<true>(psat, dpsatdt, tc);
+}
+
 } // namespace
 
 void saturation_pressure(double& psat, double& dpsatdt, bool deriv, double tc) noexcept {
     if (deriv) {
-        saturation_line::pressure<true>(psat, dpsatdt, tc);
+        pressure_and_slope(psat, dpsatdt, tc);
     } else {
-        saturation_line::pressure<false>(psat, dpsatdt, tc);
+        pressure_value(psat, tc);
     }
 }
 

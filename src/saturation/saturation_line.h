@@ -50,6 +50,15 @@ constexpr double inv_Tc = 1.0 / Tc;
 constexpr double T0_Tc = T0 / Tc;
 constexpr double Tc_T0 = Tc - T0; // 374.15 K, exactly the difference of the two doubles
 
+// Pins v to this point of the evaluation: its computation is not moved past
+// what follows (the exponential, a call for one state, around which every
+// vector register would have to be saved).
+template <class V> [[gnu::always_inline]] inline void formed_here(V& v) noexcept {
+#if defined(__GNUC__)
+    __asm__ volatile("" : "+x"(v));
+#endif
+}
+
 // psat (Pa) at tc (°C), and with Deriv its slope dpsatdt (Pa/K); without
 // Deriv dpsatdt is not touched.
 template <bool Deriv, class V>
@@ -76,13 +85,15 @@ template <bool Deriv, class V>
         return;
     }
     // d/dtheta of the exponent: P = dN/dtheta, Q = d(theta D)/dtheta,
-    // R = dB/dtheta. Its slope in 1/K does not wait for the exponential: only
-    // the product with psat does.
+    // R = dB/dtheta. Its slope in 1/K is formed before the exponential, so
+    // only that slope lives across it and only the product with psat waits
+    // for it.
     const V P = -((k1 + (2.0 * k2) * y) + y2 * (((3.0 * k3) + (4.0 * k4) * y) + y2 * (5.0 * k5)));
     const V Q = D - theta * (k6 + (2.0 * k7) * y);
     const V R = ((2.0 * k8) * y * B - 1.0) / E;
     const V dAdtheta = (P - A * Q) / thetaD;
-    const V dXdt = (dAdtheta - R) * inv_Tc;
+    V dXdt = (dAdtheta - R) * inv_Tc;
+    formed_here(dXdt);
     const V ps = pc * L::exp(X);
     psat = ps;
     dpsatdt = ps * dXdt;
