@@ -8,7 +8,7 @@
 
 #include "liquid/liquid.h"
 #include "numeric/poly.h"
-#include "saturation/saturation.h"
+#include "saturation/saturation_line.h"
 
 namespace hydrix {
 namespace {
@@ -18,6 +18,30 @@ constexpr double T0 = 273.15; // K at 0 °C
 // Salinity conversion.
 constexpr double wtpct_max = 100.0;       // weight percent; also g of solution per basis
 constexpr double molar_mass_kg = 0.05844; // NaCl, kg/mol
+
+// Haas (1976) equivalent pure-water temperature: coefficients of
+// A = a1 + a2 m + a3 m^2 + a4 m^3 and B = b1 + b2 m + ... + b6 m^5, with
+// a1 = 1 and b1 = 0.
+constexpr double a2 = 5.93582e-06;
+constexpr double a3 = -5.19386e-05;
+constexpr double a4 = 1.23156e-05;
+constexpr double b2 = 1.1542e-06;
+constexpr double b3 = 1.41254e-07;
+constexpr double b4 = -1.92476e-08;
+constexpr double b5 = -1.70717e-09;
+constexpr double b6 = 1.0539e-10;
+
+// expm1(z) = z q(z), q(z) = q0 + q1 z + ... + q6 z^6, on -1/16 <= z <= 0: a
+// Chebyshev fit of expm1(z)/z (mpmath chebyfit, coefficients rounded to
+// double), within 2.3e-17 of it relative.
+constexpr double expm1_zmin = -0.0625;
+constexpr double q0 = 1.0;
+constexpr double q1 = 0.49999999999998274;
+constexpr double q2 = 0.16666666666224608;
+constexpr double q3 = 0.04166666624198176;
+constexpr double q4 = 0.008333313894377005;
+constexpr double q5 = 0.0013884316666643404;
+constexpr double q6 = 0.00019306658076087034;
 
 // Haas (1970) apparent molal volume.
 constexpr double vc = 0.0031975;       // critical specific volume of water, m³/kg
@@ -56,21 +80,49 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
         psat = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    // Pure water at tc itself, with no round trip through kelvin.
-    double t0 = tc;
-    if (m > 0.0) {
-        // Haas (1976): ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
-        // B = b1 + b2 m + ... + b6 m^5 (constant term first).
-        static constexpr double a[] = {1.0, 5.93582e-06, -5.19386e-05, 1.23156e-05};
-        static constexpr double b[] = {0.0,          1.1542e-06,   1.41254e-07,
-                                       -1.92476e-08, -1.70717e-09, 1.0539e-10};
-        const double T = tc + T0;
-        const double A = poly_eval(m, a);
-        const double B = poly_eval(m, b);
-        t0 = std::exp(std::log(T) / (A + B * T)) - T0;
-    }
     double dpsatdt = 0.0; // not requested
-    saturation_pressure(psat, dpsatdt, false, t0);
+    if (!(m > 0.0)) {
+        // Pure water at tc itself, with no round trip through kelvin.
+        saturation_line::pressure<false>(psat, dpsatdt, tc);
+        return;
+    }
+    // Haas (1976): ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
+    // B = b1 + b2 m + ... + b6 m^5 (a1 = 1, b1 = 0). With
+    // s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
+    // T0 = T exp(z), z = ln T (1/(1 + s) - 1) = -s ln T/(1 + s), and z is
+    // small (about -0.035 at 7.3 mol/kg and 325 °C). The reduced temperature
+    // of T0 is then theta0 = theta exp(z) = theta + theta expm1(z), and
+    // y0 = 1 - theta0 = y - theta expm1(z): no difference T0 - 273.15 to
+    // lose digits to, and no exponential.
+    const double T = tc + T0;
+    const double c1 = a2 + b2 * T;
+    const double c2 = a3 + b3 * T;
+    const double c3 = a4 + b4 * T;
+    const double c4 = b5 * T;
+    const double c5 = b6 * T;
+    const double m2 = m * m;
+    const double s = m * (c1 + c2 * m) + (m * m2) * ((c3 + c4 * m) + c5 * m2);
+    // The division does not wait for the logarithm, which is the longer of
+    // the two: pinned before its call, only the product is left after it.
+    double r = s / (-1.0 - s);
+    saturation_line::formed_here(r);
+    const double lnT = std::log(T);
+    const double z = lnT * r;
+    if (z >= expm1_zmin && z <= 0.0) {
+        const double theta = tc * saturation_line::inv_Tc + saturation_line::T0_Tc;
+        const double y = (saturation_line::Tc_T0 - tc) * saturation_line::inv_Tc;
+        // theta expm1(z) = (theta z) q(z), q by powers of z^2 (Estrin).
+        const double z2 = z * z;
+        const double q = ((q0 + q1 * z) + z2 * (q2 + q3 * z)) +
+                         (z2 * z2) * ((q4 + q5 * z) + z2 * q6);
+        const double d = (theta * z) * q;
+        saturation_line::pressure_at<false>(psat, dpsatdt, theta + d, y - d);
+        return;
+    }
+    // Far outside the correlation's range (molalities of tens or more): the
+    // equation as it stands.
+    const double t0 = std::exp(lnT / (1.0 + s)) - T0;
+    saturation_line::pressure<false>(psat, dpsatdt, t0);
 }
 
 void brine_density(double rhow, double& rho, double molality) noexcept {

@@ -59,18 +59,17 @@ template <class V> [[gnu::always_inline]] inline void formed_here(V& v) noexcept
 #endif
 }
 
-// psat (Pa) at tc (°C), and with Deriv its slope dpsatdt (Pa/K); without
-// Deriv dpsatdt is not touched.
+// psat (Pa) at the reduced temperature theta = T/Tc and y = 1 - theta, each
+// formed by the caller to the accuracy it can give, and with Deriv its slope
+// dpsatdt (Pa/K); without Deriv dpsatdt is not touched.
 template <bool Deriv, class V>
-[[gnu::always_inline]] inline void pressure(V& psat, V& dpsatdt, V tc) noexcept {
+[[gnu::always_inline]] inline void pressure_at(V& psat, V& dpsatdt, V theta, V y) noexcept {
     using L = Lanes<V>;
     // psat = pc exp(N/(theta D) - y/E), y = 1 - theta, with
     // N = k1 y + ... + k5 y^5, D = 1 + k6 y + k7 y^2, E = k8 y^2 + k9.
     // The polynomials in y go by powers of y^2 (Estrin) and N/(theta D) is
     // (N/y) (y/(theta D)), whose division waits for D only: the chain of
     // dependent operations in front of the exponential is half as long.
-    const V theta = tc * inv_Tc + T0_Tc;
-    const V y = (Tc_T0 - tc) * inv_Tc;
     const V y2 = y * y;
     const V Ny = (k1 + k2 * y) + y2 * ((k3 + k4 * y) + y2 * k5);
     const V D = (1.0 + k6 * y) + k7 * y2;
@@ -97,6 +96,13 @@ template <bool Deriv, class V>
     const V ps = pc * L::exp(X);
     psat = ps;
     dpsatdt = ps * dXdt;
+}
+
+// psat (Pa) at tc (°C), and with Deriv its slope dpsatdt (Pa/K); without
+// Deriv dpsatdt is not touched.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void pressure(V& psat, V& dpsatdt, V tc) noexcept {
+    pressure_at<Deriv>(psat, dpsatdt, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
 }
 
 } // namespace saturation_line
