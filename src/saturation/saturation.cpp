@@ -95,8 +95,10 @@ void saturation_temperature(double& tsat, double& dtsatdp, double p, double tgue
 
 void surface_tension(double& sigma, double tc) noexcept {
     if (tc < tcrit) {
-        const double tau = (tcrit - tc) / Tc;
-        sigma = sigma0 * std::pow(tau, sigma_exp) * (1.0 - sigma_lin * tau);
+        // One multiplication by 1/Tc for the division, and the linear factor
+        // formed beside the power, so one product follows it.
+        const double tau = (tcrit - tc) * inv_Tc;
+        sigma = std::pow(tau, sigma_exp) * (sigma0 * (1.0 - sigma_lin * tau));
     } else if (std::isnan(tc)) {
         sigma = std::numeric_limits<double>::quiet_NaN(); // not a temperature
     } else {
