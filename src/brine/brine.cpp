@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "liquid/liquid.h"
-#include "numeric/poly.h"
 #include "saturation/saturation_line.h"
 
 namespace hydrix {
@@ -113,8 +112,8 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
         const double y = (saturation_line::Tc_T0 - tc) * saturation_line::inv_Tc;
         // theta expm1(z) = (theta z) q(z), q by powers of z^2 (Estrin).
         const double z2 = z * z;
-        const double q = ((q0 + q1 * z) + z2 * (q2 + q3 * z)) +
-                         (z2 * z2) * ((q4 + q5 * z) + z2 * q6);
+        const double q =
+            ((q0 + q1 * z) + z2 * (q2 + q3 * z)) + (z2 * z2) * ((q4 + q5 * z) + z2 * q6);
         const double d = (theta * z) * q;
         saturation_line::pressure_at<false>(psat, dpsatdt, theta + d, y - d);
         return;
@@ -125,24 +124,49 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     saturation_line::pressure<false>(psat, dpsatdt, t0);
 }
 
+namespace {
+
+// Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
+// S = b0 + b1 vw, y = vw/(vc - vw) = 1/(vc rhow - 1); vw in m³/kg, phi in
+// cm³/mol. y from rhow itself: its division runs beside that of vw rather
+// than after it.
+constexpr double c0 = -167.219;
+constexpr double c1 = 448550.0;
+constexpr double c2 = -261070000.0;
+constexpr double hb0 = -0.0013644;
+constexpr double hb1 = 13970.0;
+
+// What the density takes of the salt alone.
+struct Salt {
+    double milli_m; // m/1000
+    double root_m;  // sqrt(m)
+    double mass;    // g of solution per kg of water
+};
+
+Salt salt_of(double m) noexcept {
+    return Salt{m * 1e-3, std::sqrt(m), 1000.0 + molar_mass_g * m};
+}
+
+// The solution holding 1 kg of water: mass in g over volume in litres
+// (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³.
+double density_with(double rhow, const Salt& s) noexcept {
+    const double vw = 1.0 / rhow; // m³/kg
+    const double phi0 = c0 + vw * (c1 + vw * c2);
+    const double y = 1.0 / (vc * rhow - 1.0);
+    const double S = hb0 + vw * hb1;
+    const double phi = phi0 + (s.root_m * S) * (y * y); // cm³/mol
+    return s.mass / (1000.0 * vw + s.milli_m * phi);
+}
+
+} // namespace
+
 void brine_density(double rhow, double& rho, double molality) noexcept {
     const double m = molality;
     if (!(m > 0.0)) {
         rho = rhow;
         return;
     }
-    // Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
-    // S = b0 + b1 vw, y = vw/(vc - vw); vw in m³/kg, phi in cm³/mol.
-    static constexpr double c[] = {-167.219, 448550.0, -261070000.0};
-    static constexpr double b[] = {-0.0013644, 13970.0};
-    const double vw = 1.0 / rhow; // m³/kg
-    const double phi0 = poly_eval(vw, c);
-    const double y = vw / (vc - vw);
-    const double S = poly_eval(vw, b);
-    const double phi = phi0 + std::sqrt(m) * y * y * S; // cm³/mol
-    // Solution holding 1 kg of water: mass in g over volume in litres
-    // (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³.
-    rho = (1000.0 + molar_mass_g * m) / (1000.0 * vw + m * phi * 1e-3);
+    rho = density_with(rhow, salt_of(m));
 }
 
 void brine_liquid_density(double wtpct, double& rho, double p, double tc,
@@ -159,6 +183,12 @@ void brine_liquid_density(double wtpct, double& rho, double p, double tc,
         ierr = 5;
         return;
     }
+    // The salt's factors (a square root among them) are formed before the
+    // water density's call, not after it.
+    Salt salt = salt_of(molality);
+    saturation_line::formed_here(salt.milli_m);
+    saturation_line::formed_here(salt.root_m);
+    saturation_line::formed_here(salt.mass);
     double rhow = 0.0;
     double drhodp = 0.0; // not requested
     double drhodt = 0.0; // not requested
@@ -168,8 +198,7 @@ void brine_liquid_density(double wtpct, double& rho, double p, double tc,
         ierr = status;
         return;
     }
-    double r = 0.0;
-    brine_density(rhow, r, molality);
+    const double r = molality > 0.0 ? density_with(rhow, salt) : rhow;
     // Pressures far outside any physical range overflow the apparent molal
     // volume: no density to report.
     if (!(std::isfinite(r) && r > 0.0)) {

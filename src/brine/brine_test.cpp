@@ -149,8 +149,7 @@ TEST(BrineVapourPressure, WorkedAndOfflineValues) {
 double t0_extended(double m, double tc) {
     const long double M = m;
     const long double T = static_cast<long double>(tc) + 273.15L;
-    const long double A =
-        1.0L + M * (5.93582e-06L + M * (-5.19386e-05L + M * 1.23156e-05L));
+    const long double A = 1.0L + M * (5.93582e-06L + M * (-5.19386e-05L + M * 1.23156e-05L));
     const long double B =
         M * (1.1542e-06L +
              M * (1.41254e-07L + M * (-1.92476e-08L + M * (-1.70717e-09L + M * 1.0539e-10L))));
