@@ -18,29 +18,17 @@ constexpr double T0 = 273.15; // K at 0 °C
 constexpr double wtpct_max = 100.0;       // weight percent; also g of solution per basis
 constexpr double molar_mass_kg = 0.05844; // NaCl, kg/mol
 
-// Haas (1976) equivalent pure-water temperature: coefficients of
-// A = a1 + a2 m + a3 m^2 + a4 m^3 and B = b1 + b2 m + ... + b6 m^5, with
-// a1 = 1 and b1 = 0.
-constexpr double a2 = 5.93582e-06;
-constexpr double a3 = -5.19386e-05;
-constexpr double a4 = 1.23156e-05;
-constexpr double b2 = 1.1542e-06;
-constexpr double b3 = 1.41254e-07;
-constexpr double b4 = -1.92476e-08;
-constexpr double b5 = -1.70717e-09;
-constexpr double b6 = 1.0539e-10;
-
-// expm1(z) = z q(z), q(z) = q0 + q1 z + ... + q6 z^6, on -1/16 <= z <= 0: a
-// Chebyshev fit of expm1(z)/z (mpmath chebyfit, coefficients rounded to
-// double), within 2.3e-17 of it relative.
+// expm1(z) = z (q[0] + q[1] z + ... + q[6] z^6) on -1/16 <= z <= 0: a
+// Chebyshev fit of expm1(z)/z (mpmath chebyfit, coefficients to 15 digits),
+// within 2.2e-17 of it relative.
 constexpr double expm1_zmin = -0.0625;
-constexpr double q0 = 1.0;
-constexpr double q1 = 0.49999999999998274;
-constexpr double q2 = 0.16666666666224608;
-constexpr double q3 = 0.04166666624198176;
-constexpr double q4 = 0.008333313894377005;
-constexpr double q5 = 0.0013884316666643404;
-constexpr double q6 = 0.00019306658076087034;
+constexpr double q[] = {1.0,
+                        0.499999999999983,
+                        0.166666666662246,
+                        0.0416666662419818,
+                        0.008333313894377,
+                        0.00138843166666434,
+                        0.00019306658076087};
 
 // Haas (1970) apparent molal volume.
 constexpr double vc = 0.0031975;       // critical specific volume of water, m³/kg
@@ -86,19 +74,22 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
         return;
     }
     // Haas (1976): ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
-    // B = b1 + b2 m + ... + b6 m^5 (a1 = 1, b1 = 0). With
-    // s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
+    // B = b1 + b2 m + ... + b6 m^5 (constant term first; a1 = 1, b1 = 0).
+    static constexpr double a[] = {1.0, 5.93582e-06, -5.19386e-05, 1.23156e-05};
+    static constexpr double b[] = {0.0,          1.1542e-06,   1.41254e-07,
+                                   -1.92476e-08, -1.70717e-09, 1.0539e-10};
+    // With s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
     // T0 = T exp(z), z = ln T (1/(1 + s) - 1) = -s ln T/(1 + s), and z is
     // small (about -0.035 at 7.3 mol/kg and 325 °C). The reduced temperature
     // of T0 is then theta0 = theta exp(z) = theta + theta expm1(z), and
     // y0 = 1 - theta0 = y - theta expm1(z): no difference T0 - 273.15 to
     // lose digits to, and no exponential.
     const double T = tc + T0;
-    const double c1 = a2 + b2 * T;
-    const double c2 = a3 + b3 * T;
-    const double c3 = a4 + b4 * T;
-    const double c4 = b5 * T;
-    const double c5 = b6 * T;
+    const double c1 = a[1] + b[1] * T;
+    const double c2 = a[2] + b[2] * T;
+    const double c3 = a[3] + b[3] * T;
+    const double c4 = b[4] * T;
+    const double c5 = b[5] * T;
     const double m2 = m * m;
     const double s = m * (c1 + c2 * m) + (m * m2) * ((c3 + c4 * m) + c5 * m2);
     // The division does not wait for the logarithm, which is the longer of
@@ -112,9 +103,9 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
         const double y = (saturation_line::Tc_T0 - tc) * saturation_line::inv_Tc;
         // theta expm1(z) = (theta z) q(z), q by powers of z^2 (Estrin).
         const double z2 = z * z;
-        const double q =
-            ((q0 + q1 * z) + z2 * (q2 + q3 * z)) + (z2 * z2) * ((q4 + q5 * z) + z2 * q6);
-        const double d = (theta * z) * q;
+        const double qz = ((q[0] + q[1] * z) + z2 * (q[2] + q[3] * z)) +
+                          (z2 * z2) * ((q[4] + q[5] * z) + z2 * q[6]);
+        const double d = (theta * z) * qz;
         saturation_line::pressure_at<false>(psat, dpsatdt, theta + d, y - d);
         return;
     }
@@ -125,16 +116,6 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
 }
 
 namespace {
-
-// Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
-// S = b0 + b1 vw, y = vw/(vc - vw) = 1/(vc rhow - 1); vw in m³/kg, phi in
-// cm³/mol. y from rhow itself: its division runs beside that of vw rather
-// than after it.
-constexpr double c0 = -167.219;
-constexpr double c1 = 448550.0;
-constexpr double c2 = -261070000.0;
-constexpr double hb0 = -0.0013644;
-constexpr double hb1 = 13970.0;
 
 // What the density takes of the salt alone.
 struct Salt {
@@ -150,10 +131,16 @@ Salt salt_of(double m) noexcept {
 // The solution holding 1 kg of water: mass in g over volume in litres
 // (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³.
 double density_with(double rhow, const Salt& s) noexcept {
+    // Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
+    // S = b0 + b1 vw, y = vw/(vc - vw) = 1/(vc rhow - 1); vw in m³/kg, phi in
+    // cm³/mol. y from rhow itself: its division runs beside that of vw rather
+    // than after it.
+    static constexpr double c[] = {-167.219, 448550.0, -261070000.0};
+    static constexpr double b[] = {-0.0013644, 13970.0};
     const double vw = 1.0 / rhow; // m³/kg
-    const double phi0 = c0 + vw * (c1 + vw * c2);
+    const double phi0 = c[0] + vw * (c[1] + vw * c[2]);
     const double y = 1.0 / (vc * rhow - 1.0);
-    const double S = hb0 + vw * hb1;
+    const double S = b[0] + vw * b[1];
     const double phi = phi0 + (s.root_m * S) * (y * y); // cm³/mol
     return s.mass / (1000.0 * vw + s.milli_m * phi);
 }
