@@ -14,10 +14,6 @@ namespace {
 
 constexpr double T0 = 273.15; // K at 0 °C
 
-// Salinity conversion.
-constexpr double wtpct_max = 100.0;       // weight percent; also g of solution per basis
-constexpr double molar_mass_kg = 0.05844; // NaCl, kg/mol
-
 // expm1(z) = z (q[0] + q[1] z + ... + q[6] z^6) on -1/16 <= z <= 0: a
 // Chebyshev fit of expm1(z)/z (mpmath chebyfit, coefficients to 15 digits),
 // within 2.2e-17 of it relative.
@@ -40,24 +36,6 @@ constexpr double tc_max = 325.0;     // °C
 constexpr double molality_max = 7.3; // mol/kg
 
 } // namespace
-
-void wtpct_to_molality(double wtpct, double& molality) noexcept {
-    // Outside 0..100 weight percent is treated as no salt; NaN passes both
-    // tests and gives NaN.
-    if (wtpct < 0.0 || wtpct > wtpct_max) {
-        molality = 0.0;
-        return;
-    }
-    // All salt and no water: the molality is infinite. Said without dividing
-    // by zero, which would trap in a host that unmasks that exception.
-    if (wtpct == wtpct_max) {
-        molality = std::numeric_limits<double>::infinity();
-        return;
-    }
-    // wtpct/58.44 mol of NaCl in 100 g of solution, per (100 - wtpct)/1000 kg
-    // of water.
-    molality = wtpct / ((wtpct_max - wtpct) * molar_mass_kg);
-}
 
 void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     const double m = molality;
