@@ -7,17 +7,24 @@
 #include <limits>
 
 #include "liquid/liquid.h"
-#include "numeric/poly.h"
-#include "saturation/saturation.h"
+#include "saturation/saturation_line.h"
 
 namespace hydrix {
 namespace {
 
 constexpr double T0 = 273.15; // K at 0 °C
 
-// Salinity conversion.
-constexpr double wtpct_max = 100.0;       // weight percent; also g of solution per basis
-constexpr double molar_mass_kg = 0.05844; // NaCl, kg/mol
+// expm1(z) = z (q[0] + q[1] z + ... + q[6] z^6) on -1/16 <= z <= 0: a
+// Chebyshev fit of expm1(z)/z (mpmath chebyfit, coefficients to 15 digits),
+// within 2.2e-17 of it relative.
+constexpr double expm1_zmin = -0.0625;
+constexpr double q[] = {1.0,
+                        0.499999999999983,
+                        0.166666666662246,
+                        0.0416666662419818,
+                        0.008333313894377,
+                        0.00138843166666434,
+                        0.00019306658076087};
 
 // Haas (1970) apparent molal volume.
 constexpr double vc = 0.0031975;       // critical specific volume of water, m³/kg
@@ -30,24 +37,6 @@ constexpr double molality_max = 7.3; // mol/kg
 
 } // namespace
 
-void wtpct_to_molality(double wtpct, double& molality) noexcept {
-    // Outside 0..100 weight percent is treated as no salt; NaN passes both
-    // tests and gives NaN.
-    if (wtpct < 0.0 || wtpct > wtpct_max) {
-        molality = 0.0;
-        return;
-    }
-    // All salt and no water: the molality is infinite. Said without dividing
-    // by zero, which would trap in a host that unmasks that exception.
-    if (wtpct == wtpct_max) {
-        molality = std::numeric_limits<double>::infinity();
-        return;
-    }
-    // wtpct/58.44 mol of NaCl in 100 g of solution, per (100 - wtpct)/1000 kg
-    // of water.
-    molality = wtpct / ((wtpct_max - wtpct) * molar_mass_kg);
-}
-
 void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     const double m = molality;
     if (!std::isfinite(m)) {
@@ -56,22 +45,85 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
         psat = std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    // Pure water at tc itself, with no round trip through kelvin.
-    double t0 = tc;
-    if (m > 0.0) {
-        // Haas (1976): ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
-        // B = b1 + b2 m + ... + b6 m^5 (constant term first).
-        static constexpr double a[] = {1.0, 5.93582e-06, -5.19386e-05, 1.23156e-05};
-        static constexpr double b[] = {0.0,          1.1542e-06,   1.41254e-07,
-                                       -1.92476e-08, -1.70717e-09, 1.0539e-10};
-        const double T = tc + T0;
-        const double A = poly_eval(m, a);
-        const double B = poly_eval(m, b);
-        t0 = std::exp(std::log(T) / (A + B * T)) - T0;
-    }
     double dpsatdt = 0.0; // not requested
-    saturation_pressure(psat, dpsatdt, false, t0);
+    if (!(m > 0.0)) {
+        // Pure water at tc itself, with no round trip through kelvin.
+        saturation_line::pressure<false>(psat, dpsatdt, tc);
+        return;
+    }
+    // Haas (1976): ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
+    // B = b1 + b2 m + ... + b6 m^5 (constant term first; a1 = 1, b1 = 0).
+    static constexpr double a[] = {1.0, 5.93582e-06, -5.19386e-05, 1.23156e-05};
+    static constexpr double b[] = {0.0,          1.1542e-06,   1.41254e-07,
+                                   -1.92476e-08, -1.70717e-09, 1.0539e-10};
+    // With s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
+    // T0 = T exp(z), z = ln T (1/(1 + s) - 1) = -s ln T/(1 + s), and z is
+    // small (about -0.035 at 7.3 mol/kg and 325 °C). The reduced temperature
+    // of T0 is then theta0 = theta exp(z) = theta + theta expm1(z), and
+    // y0 = 1 - theta0 = y - theta expm1(z): no difference T0 - 273.15 to
+    // lose digits to, and no exponential.
+    const double T = tc + T0;
+    const double c1 = a[1] + b[1] * T;
+    const double c2 = a[2] + b[2] * T;
+    const double c3 = a[3] + b[3] * T;
+    const double c4 = b[4] * T;
+    const double c5 = b[5] * T;
+    const double m2 = m * m;
+    const double s = m * (c1 + c2 * m) + (m * m2) * ((c3 + c4 * m) + c5 * m2);
+    // The division does not wait for the logarithm, which is the longer of
+    // the two: pinned before its call, only the product is left after it.
+    double r = s / (-1.0 - s);
+    saturation_line::formed_here(r);
+    const double lnT = std::log(T);
+    const double z = lnT * r;
+    if (z >= expm1_zmin && z <= 0.0) {
+        const double theta = tc * saturation_line::inv_Tc + saturation_line::T0_Tc;
+        const double y = (saturation_line::Tc_T0 - tc) * saturation_line::inv_Tc;
+        // theta expm1(z) = (theta z) q(z), q by powers of z^2 (Estrin).
+        const double z2 = z * z;
+        const double qz = ((q[0] + q[1] * z) + z2 * (q[2] + q[3] * z)) +
+                          (z2 * z2) * ((q[4] + q[5] * z) + z2 * q[6]);
+        const double d = (theta * z) * qz;
+        saturation_line::pressure_at<false>(psat, dpsatdt, theta + d, y - d);
+        return;
+    }
+    // Far outside the correlation's range (molalities of tens or more): the
+    // equation as it stands.
+    const double t0 = std::exp(lnT / (1.0 + s)) - T0;
+    saturation_line::pressure<false>(psat, dpsatdt, t0);
 }
+
+namespace {
+
+// What the density takes of the salt alone.
+struct Salt {
+    double milli_m; // m/1000
+    double root_m;  // sqrt(m)
+    double mass;    // g of solution per kg of water
+};
+
+Salt salt_of(double m) noexcept {
+    return Salt{m * 1e-3, std::sqrt(m), 1000.0 + molar_mass_g * m};
+}
+
+// The solution holding 1 kg of water: mass in g over volume in litres
+// (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³.
+double density_with(double rhow, const Salt& s) noexcept {
+    // Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
+    // S = b0 + b1 vw, y = vw/(vc - vw) = 1/(vc rhow - 1); vw in m³/kg, phi in
+    // cm³/mol. y from rhow itself: its division runs beside that of vw rather
+    // than after it.
+    static constexpr double c[] = {-167.219, 448550.0, -261070000.0};
+    static constexpr double b[] = {-0.0013644, 13970.0};
+    const double vw = 1.0 / rhow; // m³/kg
+    const double phi0 = c[0] + vw * (c[1] + vw * c[2]);
+    const double y = 1.0 / (vc * rhow - 1.0);
+    const double S = b[0] + vw * b[1];
+    const double phi = phi0 + (s.root_m * S) * (y * y); // cm³/mol
+    return s.mass / (1000.0 * vw + s.milli_m * phi);
+}
+
+} // namespace
 
 void brine_density(double rhow, double& rho, double molality) noexcept {
     const double m = molality;
@@ -79,18 +131,7 @@ void brine_density(double rhow, double& rho, double molality) noexcept {
         rho = rhow;
         return;
     }
-    // Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
-    // S = b0 + b1 vw, y = vw/(vc - vw); vw in m³/kg, phi in cm³/mol.
-    static constexpr double c[] = {-167.219, 448550.0, -261070000.0};
-    static constexpr double b[] = {-0.0013644, 13970.0};
-    const double vw = 1.0 / rhow; // m³/kg
-    const double phi0 = poly_eval(vw, c);
-    const double y = vw / (vc - vw);
-    const double S = poly_eval(vw, b);
-    const double phi = phi0 + std::sqrt(m) * y * y * S; // cm³/mol
-    // Solution holding 1 kg of water: mass in g over volume in litres
-    // (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³.
-    rho = (1000.0 + molar_mass_g * m) / (1000.0 * vw + m * phi * 1e-3);
+    rho = density_with(rhow, salt_of(m));
 }
 
 void brine_liquid_density(double wtpct, double& rho, double p, double tc,
@@ -107,6 +148,12 @@ void brine_liquid_density(double wtpct, double& rho, double p, double tc,
         ierr = 5;
         return;
     }
+    // The salt's factors (a square root among them) are formed before the
+    // water density's call, not after it.
+    Salt salt = salt_of(molality);
+    saturation_line::formed_here(salt.milli_m);
+    saturation_line::formed_here(salt.root_m);
+    saturation_line::formed_here(salt.mass);
     double rhow = 0.0;
     double drhodp = 0.0; // not requested
     double drhodt = 0.0; // not requested
@@ -116,8 +163,7 @@ void brine_liquid_density(double wtpct, double& rho, double p, double tc,
         ierr = status;
         return;
     }
-    double r = 0.0;
-    brine_density(rhow, r, molality);
+    const double r = molality > 0.0 ? density_with(rhow, salt) : rhow;
     // Pressures far outside any physical range overflow the apparent molal
     // volume: no density to report.
     if (!(std::isfinite(r) && r > 0.0)) {

@@ -4,12 +4,37 @@
 #define HYDRIX_BRINE_H
 
 #include <cstdint>
+#include <limits>
 
 namespace hydrix {
 
+namespace brine_salinity {
+constexpr double wtpct_max = 100.0;       // weight percent; also g of solution per basis
+constexpr double molar_mass_kg = 0.05844; // NaCl, kg/mol
+} // namespace brine_salinity
+
 // Weight percent NaCl to molality (mol/kg water); outside 0..100 gives 0.
-// A NaN weight percent gives a NaN molality; 100 gives +inf.
-void wtpct_to_molality(double wtpct, double& molality) noexcept;
+// A NaN weight percent gives a NaN molality; 100 gives +inf. Inline: the
+// molality heads the chain of the vapour pressure and of the density, and a
+// call would pass it through memory.
+inline void wtpct_to_molality(double wtpct, double& molality) noexcept {
+    using namespace brine_salinity;
+    // Outside 0..100 weight percent is treated as no salt; NaN passes both
+    // tests and gives NaN.
+    if (wtpct < 0.0 || wtpct > wtpct_max) {
+        molality = 0.0;
+        return;
+    }
+    // All salt and no water: the molality is infinite. Said without dividing
+    // by zero, which would trap in a host that unmasks that exception.
+    if (wtpct == wtpct_max) {
+        molality = std::numeric_limits<double>::infinity();
+        return;
+    }
+    // wtpct/58.44 mol of NaCl in 100 g of solution, per (100 - wtpct)/1000 kg
+    // of water.
+    molality = wtpct / ((wtpct_max - wtpct) * molar_mass_kg);
+}
 
 // Vapour pressure psat (Pa) of a brine of the given molality at tc (°C).
 // A molality of 0 or below gives the pure-water value at tc; a NaN molality

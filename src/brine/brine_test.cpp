@@ -143,6 +143,56 @@ TEST(BrineVapourPressure, WorkedAndOfflineValues) {
     }
 }
 
+// The equivalent pure-water temperature of Haas (1976) in long double
+// (64-bit significand on x86, 11 bits beyond the library's doubles), as the
+// equation stands: T0 = exp(ln T/(A + B T)).
+double t0_extended(double m, double tc) {
+    const long double M = m;
+    const long double T = static_cast<long double>(tc) + 273.15L;
+    const long double A = 1.0L + M * (5.93582e-06L + M * (-5.19386e-05L + M * 1.23156e-05L));
+    const long double B =
+        M * (1.1542e-06L +
+             M * (1.41254e-07L + M * (-1.92476e-08L + M * (-1.70717e-09L + M * 1.0539e-10L))));
+    return static_cast<double>(std::exp(std::log(T) / (A + B * T)) - 273.15L);
+}
+
+// Across the range of the correlation the library's path (T0 = T exp(z) with
+// a polynomial expm1 of the small z) gives the pure-water pressure at the
+// equation's t0 to a few ulps of psat; and past the polynomial's range
+// (z < -1/16, molalities of tens) it goes on with the equation as it stands,
+// without a step where it changes over.
+TEST(BrineVapourPressure, IsThePureWaterPressureAtTheEquationsTemperature) {
+    for (double m : {1e-6, 0.05, 0.5, 1.9, 4.1, 6.0, 7.3}) {
+        for (double tc = 0.0; tc <= 370.0; tc += 18.5) {
+            SCOPED_TRACE(testing::Message() << "m " << m << ", tc " << tc);
+            double psat = 0.0;
+            hydrix::brine_vapour_pressure(m, psat, tc);
+            const double at_t0 = pure_psat(t0_extended(m, tc));
+            EXPECT_LE(rel_diff(psat, at_t0, at_t0), 2e-14) << "psat = " << psat;
+        }
+    }
+    // z = -s ln T/(1 + s) passes -1/16 near 12.2 mol/kg at 200 °C: the psat
+    // on either side of it follow the molality smoothly.
+    double prev = 0.0;
+    double prev_step = 0.0;
+    for (double m = 10.0; m <= 14.5; m += 0.125) {
+        SCOPED_TRACE(testing::Message() << "m " << m);
+        double psat = 0.0;
+        hydrix::brine_vapour_pressure(m, psat, 200.0);
+        const double at_t0 = pure_psat(t0_extended(m, 200.0));
+        EXPECT_LE(rel_diff(psat, at_t0, at_t0), 2e-14) << "psat = " << psat;
+        if (prev != 0.0) {
+            const double step = psat - prev;
+            EXPECT_LT(step, 0.0); // more salt, lower vapour pressure
+            if (prev_step != 0.0) {
+                EXPECT_NEAR(step / prev_step, 1.0, 0.05);
+            }
+            prev_step = step;
+        }
+        prev = psat;
+    }
+}
+
 TEST(BrineVapourPressure, NoSaltIsExactlyPureWater) {
     EXPECT_NEAR(brine_psat(0.0, 100.0), 1.01e5, worked_tol(1.01e5, 3));
     const double no_salt[] = {0.0, -0.0, -5.0, -kInf, 100.5, 1e300, kInf};

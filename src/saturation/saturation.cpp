@@ -19,13 +19,26 @@ constexpr double sigma0 = 0.2358; // N/m
 constexpr double sigma_exp = 1.256;
 constexpr double sigma_lin = 0.625;
 
+// The value alone and the value with its slope, each compiled on its own:
+// expanded side by side in one function, the part they share would be formed
+// once with everything the slope needs kept for it, which the value alone
+// would pay for.
+[[gnu::noinline]] void pressure_value(double& psat, double tc) noexcept {
+    double unused = 0.0;
+    saturation_line::pressure<false>(psat, unused, tc);
+}
+
+[[gnu::noinline]] void pressure_and_slope(double& psat, double& dpsatdt, double tc) noexcept {
+    saturation_line::pressure<true>(psat, dpsatdt, tc);
+}
+
 } // namespace
 
 void saturation_pressure(double& psat, double& dpsatdt, bool deriv, double tc) noexcept {
     if (deriv) {
-        saturation_line::pressure<true>(psat, dpsatdt, tc);
+        pressure_and_slope(psat, dpsatdt, tc);
     } else {
-        saturation_line::pressure<false>(psat, dpsatdt, tc);
+        pressure_value(psat, tc);
     }
 }
 
@@ -42,29 +55,36 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
 
     // Newton's method on psat(t) = p. The stopping test judges the residual of
     // the temperature just evaluated, so the result is one step beyond it and
-    // dtsatdp belongs to that evaluated temperature.
+    // dtsatdp belongs to that evaluated temperature. The status and the count
+    // live in locals (the outputs could alias nothing the loop reads, but the
+    // compiler cannot know it) and the saturation line is expanded in place,
+    // so nothing of a step goes through memory.
+    std::int32_t status = 0;
+    int n = 0;
     double err = 1.0;
     double ps = 0.0;
     double dps = 0.0;
-    while (err > tol && ierr == 0) {
+    while (err > tol && status == 0) {
         if (!(t > iterate_min && t < iterate_max)) {
-            ierr = 3; // also a NaN iterate
+            status = 3; // also a NaN iterate
             break;
         }
-        saturation_pressure(ps, dps, true, t);
-        ++evaluations;
+        saturation_line::pressure<true>(ps, dps, t);
+        ++n;
         t = t + (p - ps) / dps;
         // Inside the window psat lies between 3e-3 and 3e132 Pa and its slope
         // is positive, so the residual and the next iterate are finite.
         err = std::fabs((p - ps) / p);
-        if (evaluations >= max_evaluations) {
-            ierr = 3;
+        if (n >= max_evaluations) {
+            status = 3;
         }
     }
     tsat = t;
-    if (ierr == 0) {
+    if (status == 0) {
         dtsatdp = 1.0 / dps;
     }
+    ierr = status;
+    evaluations = n;
 }
 
 void saturation_temperature(double& tsat, double& dtsatdp, double p, double tguess,
@@ -75,8 +95,10 @@ void saturation_temperature(double& tsat, double& dtsatdp, double p, double tgue
 
 void surface_tension(double& sigma, double tc) noexcept {
     if (tc < tcrit) {
-        const double tau = (tcrit - tc) / Tc;
-        sigma = sigma0 * std::pow(tau, sigma_exp) * (1.0 - sigma_lin * tau);
+        // One multiplication by 1/Tc for the division, and the linear factor
+        // formed beside the power, so one product follows it.
+        const double tau = (tcrit - tc) * inv_Tc;
+        sigma = std::pow(tau, sigma_exp) * (sigma0 * (1.0 - sigma_lin * tau));
     } else if (std::isnan(tc)) {
         sigma = std::numeric_limits<double>::quiet_NaN(); // not a temperature
     } else {

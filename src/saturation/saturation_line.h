@@ -39,33 +39,70 @@ constexpr int max_evaluations = 21; // the 21st evaluation ends the iteration un
 constexpr double iterate_min = -100.0;
 constexpr double iterate_max = 5000.0;
 
+// The reduced temperature theta = (tc + T0)/Tc and y = 1 - theta, each by a
+// multiplication with 1/Tc (within 0.1 ulp of its exact value), from sums
+// that lose little: theta = tc/Tc + T0/Tc, no rounding of tc + T0, keeps
+// theta exact to a quarter ulp at low temperatures, where the exponent is
+// largest; y = (Tc - T0 - tc)/Tc, with Tc - T0 exact and Tc - T0 - tc exact
+// near the critical point, keeps y exact to an ulp of its own as it goes to
+// zero, where the slope turns on y^2 through E.
+constexpr double inv_Tc = 1.0 / Tc;
+constexpr double T0_Tc = T0 / Tc;
+constexpr double Tc_T0 = Tc - T0; // 374.15 K, exactly the difference of the two doubles
+
+// Pins v to this point of the evaluation: its computation is not moved past
+// what follows (the exponential, a call for one state, around which every
+// vector register would have to be saved).
+template <class V> [[gnu::always_inline]] inline void formed_here(V& v) noexcept {
+#if defined(__GNUC__)
+    __asm__ volatile("" : "+x"(v));
+#endif
+}
+
+// psat (Pa) at the reduced temperature theta = T/Tc and y = 1 - theta, each
+// formed by the caller to the accuracy it can give, and with Deriv its slope
+// dpsatdt (Pa/K); without Deriv dpsatdt is not touched.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void pressure_at(V& psat, V& dpsatdt, V theta, V y) noexcept {
+    using L = Lanes<V>;
+    // psat = pc exp(N/(theta D) - y/E), y = 1 - theta, with
+    // N = k1 y + ... + k5 y^5, D = 1 + k6 y + k7 y^2, E = k8 y^2 + k9.
+    // The polynomials in y go by powers of y^2 (Estrin) and N/(theta D) is
+    // (N/y) (y/(theta D)), whose division waits for D only: the chain of
+    // dependent operations in front of the exponential is half as long.
+    const V y2 = y * y;
+    const V Ny = (k1 + k2 * y) + y2 * ((k3 + k4 * y) + y2 * k5);
+    const V D = (1.0 + k6 * y) + k7 * y2;
+    const V thetaD = theta * D;
+    const V w = y / thetaD;
+    const V A = Ny * w;
+    const V E = k8 * y2 + k9;
+    const V B = y / E;
+    const V X = A - B;
+    if (!Deriv) {
+        psat = pc * L::exp(X);
+        return;
+    }
+    // d/dtheta of the exponent: P = dN/dtheta, Q = d(theta D)/dtheta,
+    // R = dB/dtheta. Its slope in 1/K is formed before the exponential, so
+    // only that slope lives across it and only the product with psat waits
+    // for it.
+    const V P = -((k1 + (2.0 * k2) * y) + y2 * (((3.0 * k3) + (4.0 * k4) * y) + y2 * (5.0 * k5)));
+    const V Q = D - theta * (k6 + (2.0 * k7) * y);
+    const V R = ((2.0 * k8) * y * B - 1.0) / E;
+    const V dAdtheta = (P - A * Q) / thetaD;
+    V dXdt = (dAdtheta - R) * inv_Tc;
+    formed_here(dXdt);
+    const V ps = pc * L::exp(X);
+    psat = ps;
+    dpsatdt = ps * dXdt;
+}
+
 // psat (Pa) at tc (°C), and with Deriv its slope dpsatdt (Pa/K); without
 // Deriv dpsatdt is not touched.
 template <bool Deriv, class V>
 [[gnu::always_inline]] inline void pressure(V& psat, V& dpsatdt, V tc) noexcept {
-    using L = Lanes<V>;
-    // psat = pc exp(N/(theta D) - y/E), y = 1 - theta, with
-    // N = k1 y + ... + k5 y^5, D = 1 + k6 y + k7 y^2, E = k8 y^2 + k9.
-    const V theta = (tc + T0) / Tc;
-    const V y = 1.0 - theta;
-    const V N = y * (k1 + y * (k2 + y * (k3 + y * (k4 + y * k5))));
-    const V D = 1.0 + y * (k6 + y * k7);
-    const V thetaD = theta * D;
-    const V A = N / thetaD;
-    const V E = k8 * y * y + k9;
-    const V B = y / E;
-    const V ps = pc * L::exp(A - B);
-    psat = ps;
-    if (!Deriv) {
-        return;
-    }
-    // d/dtheta of the exponent: P = dN/dtheta, Q = d(theta D)/dtheta,
-    // R = dB/dtheta.
-    const V P = -(k1 + y * (2.0 * k2 + y * (3.0 * k3 + y * (4.0 * k4 + y * 5.0 * k5))));
-    const V Q = D - theta * (k6 + 2.0 * k7 * y);
-    const V R = (2.0 * k8 * y * B - 1.0) / E;
-    const V dAdtheta = (P - A * Q) / thetaD;
-    dpsatdt = ps * (dAdtheta - R) / Tc;
+    pressure_at<Deriv>(psat, dpsatdt, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
 }
 
 } // namespace saturation_line
