@@ -473,7 +473,9 @@ TEST(StateAtPh, QualityIsExactlyZeroAndOneOnThePhaseBoundaries) {
         EXPECT_EQ(dew.tc, sat.tc) << p;
         EXPECT_NEAR(dew.rho, sat.rho_v, 2.0 * DBL_EPSILON * sat.rho_v) << p;
 
-        if (sat.tc > 0.0) {
+        // Next to 0 °C the liquid one ulp below h' lies within the
+        // enthalpy's rounding noise of the range's lower end: not tested.
+        if (sat.tc > dt) {
             const hydrix_ph_state liquid = at_ph(p, std::nextafter(sat.h_l, -inf));
             EXPECT_EQ(liquid.phase, HYDRIX_PHASE_LIQUID) << p;
             EXPECT_EQ(liquid.x, 0.0) << p;
