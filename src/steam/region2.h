@@ -140,7 +140,7 @@ template <bool Moments, bool Terms, class V>
 [[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
     using Ln = Lanes<V>;
     const V theta = (tc + T0) / Tc;
-    const V beta = p / pc;
+    const V beta = p * inv_pc;
     s.theta = theta;
     s.beta = beta;
 
