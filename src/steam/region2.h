@@ -82,6 +82,72 @@ constexpr int n_Bz = static_cast<int>(sizeof Bz / sizeof Bz[0]);
 constexpr int n_bx = static_cast<int>(sizeof bx / sizeof bx[0]);
 constexpr int n_B9 = static_cast<int>(sizeof B9 / sizeof B9[0]);
 
+// The B9 polynomial has six real roots between X = 0.64 and 1.03, where its
+// value is some 1e-4 while its terms reach 6500: summed in powers of X it
+// loses eight digits, and that loss dominated the error of every output near
+// the boundary beta_L. It is evaluated instead in powers of u = X - x9, x9 in
+// the middle of the roots, with the Taylor coefficients c9 of the same
+// polynomial there: terms of the size of the value. u is exact for
+// X in [x9/2, 2 x9] (Sterbenz), which holds the whole range 0 to 800 °C.
+constexpr double x9 = 0.859375; // 55/64
+
+// Double-double arithmetic for the shift, at compile time only.
+struct Twofold {
+    double hi, lo;
+};
+constexpr Twofold two_sum(double x, double y) {
+    const double s = x + y;
+    const double yy = s - x;
+    return {s, (x - (s - yy)) + (y - yy)};
+}
+constexpr Twofold split(double x) {
+    const double c = 134217729.0 * x; // 2^27 + 1, Dekker's splitter
+    const double hi = c - (c - x);
+    return {hi, x - hi};
+}
+constexpr Twofold two_product(double x, double y) {
+    const double p = x * y;
+    const Twofold u = split(x), v = split(y);
+    return {p, ((u.hi * v.hi - p) + u.hi * v.lo + u.lo * v.hi) + u.lo * v.lo};
+}
+constexpr Twofold add(Twofold x, Twofold y) {
+    const Twofold s = two_sum(x.hi, y.hi);
+    return two_sum(s.hi, s.lo + x.lo + y.lo);
+}
+constexpr Twofold scale(Twofold x, double y) {
+    const Twofold p = two_product(x.hi, y);
+    return two_sum(p.hi, p.lo + x.lo * y);
+}
+
+// c[k] = sum_nu B9(nu) C(nu, k) x9^(nu - k), by the repeated synthetic
+// division of the Taylor shift, rounded to double at the end; d[k] = k c[k]
+// and dd[k] = k (k - 1) c[k] for the derivatives in u.
+struct Shifted {
+    double c[n_B9];
+    double d[n_B9];
+    double dd[n_B9];
+};
+constexpr Shifted taylor_shift() {
+    Twofold a[n_B9] = {};
+    for (int i = 0; i < n_B9; ++i) {
+        a[i] = {B9[i], 0.0};
+    }
+    for (int k = 0; k < n_B9 - 1; ++k) {
+        for (int i = n_B9 - 2; i >= k; --i) {
+            a[i] = add(a[i], scale(a[i + 1], x9));
+        }
+    }
+    Shifted r{};
+    for (int i = 0; i < n_B9; ++i) {
+        r.c[i] = a[i].hi + a[i].lo;
+        r.d[i] = static_cast<double>(i) * a[i].hi + static_cast<double>(i) * a[i].lo;
+        r.dd[i] = static_cast<double>(i * (i - 1)) * a[i].hi + static_cast<double>(i * (i - 1)) * a[i].lo;
+    }
+    return r;
+}
+constexpr Shifted c9 = taylor_shift();
+static_assert(n_B9 == 7, "the Estrin scheme of N(9) is written for degree 6");
+
 // IFC-67 sub-region 2 reduced enthalpy, temperature-only part.
 constexpr double B0 = 16.83599274;
 constexpr double B01 = 28.56067796;
@@ -107,7 +173,7 @@ constexpr bool table_powers_formed() {
             return false;
         }
     }
-    return n_B9 - 1 <= 6;
+    return true;
 }
 static_assert(table_powers_formed(), "a table exponent has no power of X formed for it");
 
@@ -115,6 +181,7 @@ static_assert(table_powers_formed(), "a table exponent has no power of X formed 
 // share. Arrays are indexed by the group number mu of the formulation.
 template <class V> struct Region2 {
     V theta;     // reduced temperature
+    V X;         // exp(b (1 - theta))
     V beta;      // reduced pressure
     V ib;        // 1/beta
     V ibp[8];    // ibp[k] = beta^-k, k = 1..7
@@ -129,7 +196,7 @@ template <class V> struct Region2 {
     V Q1[9];     // first moments of the denominator terms, weights x
     V tB[n_Bz];  // the terms B(mu,nu) X^z(mu,nu), for the second moments
     V tb[n_bx];  // the terms b(mu,lambda) X^x(mu,lambda)
-    V tB9[n_B9]; // the terms B9(nu) X^nu
+    V N2_9;      // the second moment of N(9), weights nu^2
 };
 
 // Reduced variables, powers of X and beta, and the sums N, D at p (Pa) and
@@ -146,6 +213,7 @@ template <bool Moments, bool Terms, class V>
 
     V xp[max_power + 1]; // xp[k] = X^k, only for the k of power_formed
     const V X = Ln::exp(b * (1.0 - theta));
+    s.X = X;
     xp[0] = Ln::splat(1.0);
     xp[1] = X;
     xp[2] = X * X;
@@ -201,14 +269,25 @@ template <bool Moments, bool Terms, class V>
         if (Moments)
             s.N1[Bz[i].mu] += static_cast<double>(Bz[i].z) * t;
     }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_B9; ++i) {
-        const V t = B9[i] * xp[i];
-        if (Terms)
-            s.tB9[i] = t;
-        s.N[9] += t;
-        if (Moments)
-            s.N1[9] += static_cast<double>(i) * t;
+    // N(9) = P(u), N1(9) = X P'(u), the second moment X (P'(u) + X P''(u)),
+    // each by Estrin's scheme in u, u^2, u^4: a short chain after X.
+    {
+        const V u = X - x9;
+        const V u2 = u * u;
+        const V u4 = u2 * u2;
+        const double* c = c9.c;
+        s.N[9] = (c[0] + c[1] * u) + u2 * (c[2] + c[3] * u) + u4 * ((c[4] + c[5] * u) + c[6] * u2);
+        if (Moments || Terms) {
+            const double* d = c9.d;
+            const V dP = (d[1] + d[2] * u) + u2 * (d[3] + d[4] * u) + u4 * (d[5] + d[6] * u);
+            if (Moments)
+                s.N1[9] = X * dP;
+            if (Terms) {
+                const double* e = c9.dd;
+                const V ddP = (e[2] + e[3] * u) + u2 * (e[4] + e[5] * u) + e[6] * u4;
+                s.N2_9 = X * (dP + X * ddP);
+            }
+        }
     }
 
     // D(mu) = beta^(2 - mu) + sum of b(mu,lambda) X^x(mu,lambda).
@@ -246,10 +325,7 @@ template <class V>
     for (int i = 0; i < n_Bz; ++i) {
         N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * s.tB[i];
     }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_B9; ++i) {
-        N2[9] += static_cast<double>(i * i) * s.tB9[i];
-    }
+    N2[9] = s.N2_9;
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
         Q2[mu] = Ln::splat(0.0);
