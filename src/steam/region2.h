@@ -155,12 +155,12 @@ constexpr double B03 = 0.4330662834;
 constexpr double B04 = -0.6547711697;
 constexpr double B05 = 0.08565182058;
 
-// The powers of X that form_region2 builds; every exponent in the tables must
-// be one of them.
+// The powers of X that form builds, none more than six multiplications from
+// X; every exponent in the tables must be one of them.
 constexpr int max_power = 54;
 constexpr bool power_formed(int k) {
-    return (k >= 0 && k <= 6) || (k >= 10 && k <= 14) || k == 18 || k == 19 || k == 24 || k == 25 ||
-           k == 27 || k == 28 || k == 32 || k == 54;
+    return (k >= 1 && k <= 6) || k == 8 || (k >= 10 && k <= 14) || k == 16 || k == 18 ||
+           k == 19 || k == 24 || k == 25 || k == 27 || k == 28 || k == 32 || k == 54;
 }
 constexpr bool table_powers_formed() {
     for (const BTerm& t : Bz) {
@@ -177,84 +177,92 @@ constexpr bool table_powers_formed() {
 }
 static_assert(table_powers_formed(), "a table exponent has no power of X formed for it");
 
+// The exponent b (1 - theta) straight from tc (°C): b (Tc - T0)/Tc - (b/Tc) tc.
+constexpr double bx_0 = b * (1.0 - T0 / Tc);
+constexpr double bx_t = b / Tc;
+constexpr double inv_vc = 1.0 / vc;
+
 // The quantities of one sub-region 2 evaluation that chi, eps and their slopes
-// share. Arrays are indexed by the group number mu of the formulation.
+// share. Arrays are indexed by the group number mu of the formulation. The
+// denominators are carried scaled, Dh(mu) = beta^(mu-2) D(mu) = 1 + beta^(mu-2)
+// sum b(mu,lambda) X^x: no negative powers of beta, and every beta factor of
+// the terms is formed before X.
 template <class V> struct Region2 {
     V theta;     // reduced temperature
     V X;         // exp(b (1 - theta))
     V beta;      // reduced pressure
     V ib;        // 1/beta
-    V ibp[8];    // ibp[k] = beta^-k, k = 1..7
+    V bp[7];     // bp[k] = beta^k, k = 1..6
     V L;         // beta_L
     V dL;        // beta_L' = d beta_L/d theta
     V iL;        // 1/beta_L
     V G;         // (beta/beta_L)^10
     V N[10];     // N(mu), mu = 1..9
     V N1[10];    // first moments, weights z
-    V D[9];      // D(mu), mu = 6..8
-    V iD[9];     // 1/D(mu)
-    V Q1[9];     // first moments of the denominator terms, weights x
+    V ih[9];     // 1/Dh(mu), mu = 6..8
+    V wQ1[9];    // beta^(mu-2) Q1(mu): first moments of the scaled denominator terms
     V tB[n_Bz];  // the terms B(mu,nu) X^z(mu,nu), for the second moments
-    V tb[n_bx];  // the terms b(mu,lambda) X^x(mu,lambda)
+    V tb[n_bx];  // the scaled denominator terms beta^(mu-2) b(mu,lambda) X^x(mu,lambda)
     V N2_9;      // the second moment of N(9), weights nu^2
 };
 
-// Reduced variables, powers of X and beta, and the sums N, D at p (Pa) and
-// tc (°C); with Moments also the first moments N1, Q1 (needed by the
+// Reduced variables, powers of X and beta, and the sums N, Dh at p (Pa) and
+// tc (°C); with Moments also the first moments N1, wQ1 (needed by the
 // temperature slope of chi and by eps), with Terms also the single terms for
-// the second moments. One exponential; all powers by multiplication.
+// the second moments. One exponential, one division before it (1/beta and
+// 1/beta_L together) and three after it (1/Dh); all powers by multiplication.
 template <bool Moments, bool Terms, class V>
 [[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
     using Ln = Lanes<V>;
-    const V theta = (tc + T0) / Tc;
+    const V X = Ln::exp(bx_0 - bx_t * tc);
+    const V theta = (tc + T0) * inv_Tc;
     const V beta = p * inv_pc;
     s.theta = theta;
+    s.X = X;
     s.beta = beta;
 
-    V xp[max_power + 1]; // xp[k] = X^k, only for the k of power_formed
-    const V X = Ln::exp(b * (1.0 - theta));
-    s.X = X;
-    xp[0] = Ln::splat(1.0);
-    xp[1] = X;
-    xp[2] = X * X;
-    xp[3] = xp[2] * X;
-    xp[4] = xp[2] * xp[2];
-    xp[5] = xp[4] * X;
-    xp[6] = xp[3] * xp[3];
-    xp[10] = xp[5] * xp[5];
-    xp[11] = xp[10] * X;
-    xp[12] = xp[6] * xp[6];
-    xp[13] = xp[12] * X;
-    xp[14] = xp[12] * xp[2];
-    xp[18] = xp[12] * xp[6];
-    xp[19] = xp[18] * X;
-    xp[24] = xp[12] * xp[12];
-    xp[25] = xp[24] * X;
-    xp[27] = xp[24] * xp[3];
-    xp[28] = xp[14] * xp[14];
-    xp[32] = xp[28] * xp[4];
-    xp[54] = xp[27] * xp[27];
-
-    const V ib = 1.0 / beta;
-    s.ib = ib;
-    s.ibp[1] = ib;
-    s.ibp[2] = ib * ib;
-    s.ibp[3] = s.ibp[2] * ib;
-    s.ibp[4] = s.ibp[2] * s.ibp[2];
-    s.ibp[5] = s.ibp[4] * ib;
-    s.ibp[6] = s.ibp[3] * s.ibp[3];
-    s.ibp[7] = s.ibp[6] * ib;
+    s.bp[1] = beta;
+    s.bp[2] = beta * beta;
+    s.bp[3] = s.bp[2] * beta;
+    s.bp[4] = s.bp[2] * s.bp[2];
+    s.bp[5] = s.bp[4] * beta;
+    s.bp[6] = s.bp[3] * s.bp[3];
 
     s.L = L0 + theta * (L1 + theta * L2);
     s.dL = L1 + 2.0 * L2 * theta;
-    s.iL = 1.0 / s.L;
+    const V ibl = 1.0 / (beta * s.L); // 1/(beta beta_L)
+    s.ib = ibl * s.L;
+    s.iL = ibl * beta;
     const V r = beta * s.iL;
     const V r2 = r * r;
     const V r4 = r2 * r2;
     s.G = r4 * r4 * r2;
 
+    V xp[max_power + 1]; // xp[k] = X^k, only for the k of power_formed
+    xp[1] = X;
+    xp[2] = X * X;
+    xp[3] = xp[2] * X;
+    xp[4] = xp[2] * xp[2];
+    xp[5] = xp[4] * X;
+    xp[6] = xp[4] * xp[2];
+    xp[8] = xp[4] * xp[4];
+    xp[10] = xp[8] * xp[2];
+    xp[11] = xp[8] * xp[3];
+    xp[12] = xp[8] * xp[4];
+    xp[13] = xp[8] * xp[5];
+    xp[14] = xp[8] * xp[6];
+    xp[16] = xp[8] * xp[8];
+    xp[18] = xp[16] * xp[2];
+    xp[19] = xp[16] * xp[3];
+    xp[24] = xp[12] * xp[12];
+    xp[25] = xp[13] * xp[12];
+    xp[27] = xp[16] * xp[11];
+    xp[28] = xp[14] * xp[14];
+    xp[32] = xp[16] * xp[16];
+    xp[54] = xp[27] * xp[27];
+
 #pragma GCC unroll 9
-    for (int mu = 1; mu <= 9; ++mu) {
+    for (int mu = 1; mu <= 8; ++mu) {
         s.N[mu] = Ln::splat(0.0);
         s.N1[mu] = Ln::splat(0.0);
     }
@@ -269,6 +277,7 @@ template <bool Moments, bool Terms, class V>
         if (Moments)
             s.N1[Bz[i].mu] += static_cast<double>(Bz[i].z) * t;
     }
+
     // N(9) = P(u), N1(9) = X P'(u), the second moment X (P'(u) + X P''(u)),
     // each by Estrin's scheme in u, u^2, u^4: a short chain after X.
     {
@@ -290,35 +299,39 @@ template <bool Moments, bool Terms, class V>
         }
     }
 
-    // D(mu) = beta^(2 - mu) + sum of b(mu,lambda) X^x(mu,lambda).
+    // Dh(mu) = 1 + sum of beta^(mu-2) b(mu,lambda) X^x(mu,lambda), the
+    // coefficient products formed before X; summed from the last table row,
+    // so that X^54, the last power formed, comes in last.
+    V Dh[9];
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
-        s.D[mu] = s.ibp[mu - 2];
-        s.Q1[mu] = Ln::splat(0.0);
+        Dh[mu] = Ln::splat(1.0);
+        s.wQ1[mu] = Ln::splat(0.0);
     }
 #pragma GCC unroll 32
-    for (int i = 0; i < n_bx; ++i) {
-        const V t = bx[i].b * xp[bx[i].x];
+    for (int i = n_bx - 1; i >= 0; --i) {
+        const V t = (s.bp[bx[i].mu - 2] * bx[i].b) * xp[bx[i].x];
         if (Terms)
             s.tb[i] = t;
-        s.D[bx[i].mu] += t;
+        Dh[bx[i].mu] += t;
         if (Moments)
-            s.Q1[bx[i].mu] += static_cast<double>(bx[i].x) * t;
+            s.wQ1[bx[i].mu] += static_cast<double>(bx[i].x) * t;
     }
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
-        s.iD[mu] = 1.0 / s.D[mu];
+        s.ih[mu] = 1.0 / Dh[mu];
     }
 }
 
-// Second moments N2 (weights z^2) and Q2 (weights x^2), from the terms kept by
-// form; needed only by the temperature slope of the enthalpy.
+// Second moments N2 (weights z^2) and wQ2 (weights x^2, of the scaled
+// denominator terms), from the terms kept by form; needed only by the
+// temperature slope of the enthalpy.
 template <class V>
 [[gnu::always_inline]] inline void second_moments(const Region2<V>& s, V (&N2)[10],
-                                                  V (&Q2)[9]) noexcept {
+                                                  V (&wQ2)[9]) noexcept {
     using Ln = Lanes<V>;
 #pragma GCC unroll 9
-    for (int mu = 1; mu <= 9; ++mu) {
+    for (int mu = 1; mu <= 8; ++mu) {
         N2[mu] = Ln::splat(0.0);
     }
 #pragma GCC unroll 32
@@ -328,12 +341,19 @@ template <class V>
     N2[9] = s.N2_9;
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
-        Q2[mu] = Ln::splat(0.0);
+        wQ2[mu] = Ln::splat(0.0);
     }
 #pragma GCC unroll 32
     for (int i = 0; i < n_bx; ++i) {
-        Q2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * s.tb[i];
+        wQ2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * s.tb[i];
     }
+}
+
+// The weights k beta^(k-1) of the groups 1 to 5 (chi, deps/dbeta and
+// dchi/dtheta), formed before X.
+template <class V>
+[[gnu::always_inline]] inline V weighted5(const V (&w)[6], const V* x) noexcept {
+    return ((x[1] * w[1] + x[2] * w[2]) + (x[3] * w[3] + x[4] * w[4])) + x[5] * w[5];
 }
 
 // The density rho = 1/(vc chi) with the slopes a caller needs: Dp the
@@ -342,47 +362,54 @@ template <class V>
 template <bool Dp, bool Dt, class V>
 [[gnu::always_inline]] inline void density(const Region2<V>& s, Slopes<V>& out) noexcept {
     const V theta = s.theta;
-    const V beta = s.beta;
     const V* N = s.N;
+    const V* bp = s.bp;
 
     // chi = I1 theta/beta - sum_{mu=1..5} mu beta^(mu-1) N(mu) - sum_{mu=6..8} T(mu)
-    //       + 11 G N(9),   T(mu) = (mu - 2) beta^(1-mu) N(mu)/D(mu)^2.
+    //       + 11 G N(9),   T(mu) = (mu - 2) beta^(1-mu) N(mu)/D(mu)^2
+    //                             = (mu - 2) beta^(mu-3) N(mu)/Dh(mu)^2.
     V T[9];
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
-        T[mu] = static_cast<double>(mu - 2) * s.ibp[mu - 1] * N[mu] * s.iD[mu] * s.iD[mu];
+        T[mu] = (static_cast<double>(mu - 2) * bp[mu - 3] * N[mu]) * (s.ih[mu] * s.ih[mu]);
     }
-    const V poly5 =
-        N[1] + beta * (2.0 * N[2] + beta * (3.0 * N[3] + beta * (4.0 * N[4] + beta * 5.0 * N[5])));
-    const V chi = I1 * theta * s.ib - poly5 - (T[6] + T[7] + T[8]) + 11.0 * s.G * N[9];
-    const V density = 1.0 / (chi * vc);
+    V kb[6]; // k beta^(k-1)
+    kb[1] = Lanes<V>::splat(1.0);
+#pragma GCC unroll 4
+    for (int k = 2; k <= 5; ++k) {
+        kb[k] = static_cast<double>(k) * bp[k - 1];
+    }
+    const V poly5 = weighted5(kb, N);
+    // Summed in the order the terms come in: T(8), from X^54, last.
+    const V chi = (((I1 * theta * s.ib + 11.0 * s.G * N[9]) - poly5) - (T[6] + T[7])) - T[8];
+    const V density = inv_vc / chi;
     out.value = density;
     if (!Dp && !Dt) {
         return;
     }
 
-    const V* N1 = s.N1;
     const V ib = s.ib;
-    V dchi_dbeta = -I1 * theta * ib * ib -
-                   (2.0 * N[2] + beta * (6.0 * N[3] + beta * (12.0 * N[4] + beta * 20.0 * N[5]))) +
-                   110.0 * s.G * N[9] * ib;
+    V kkb[6]; // k (k-1) beta^(k-2)
+    kkb[2] = Lanes<V>::splat(2.0);
+#pragma GCC unroll 3
+    for (int k = 3; k <= 5; ++k) {
+        kkb[k] = static_cast<double>(k * (k - 1)) * bp[k - 2];
+    }
+    V dchi_dbeta = (110.0 * s.G * N[9] * ib - I1 * theta * ib * ib) -
+                   ((N[2] * kkb[2] + N[3] * kkb[3]) + (N[4] * kkb[4] + N[5] * kkb[5]));
     V dchi_dtheta = dchi_dbeta;
     if (Dt) {
-        dchi_dtheta =
-            I1 * ib +
-            b * (N1[1] +
-                 beta * (2.0 * N1[2] +
-                         beta * (3.0 * N1[3] + beta * (4.0 * N1[4] + beta * 5.0 * N1[5])))) -
-            11.0 * s.G * (b * N1[9] + 10.0 * N[9] * s.dL * s.iL);
+        dchi_dtheta = (I1 * ib + b * weighted5(kb, s.N1)) -
+                      11.0 * s.G * (b * s.N1[9] + 10.0 * N[9] * s.dL * s.iL);
     }
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
-        const V iD = s.iD[mu];
-        dchi_dbeta -= T[mu] * (2.0 * static_cast<double>(mu - 2) * s.ibp[mu - 1] * iD -
-                               static_cast<double>(mu - 1) * ib);
+        const V ih = s.ih[mu];
+        dchi_dbeta -= (T[mu] * ib) * (2.0 * static_cast<double>(mu - 2) * ih -
+                                      static_cast<double>(mu - 1));
         if (Dt)
-            dchi_dtheta -= b * (2.0 * T[mu] * s.Q1[mu] * iD -
-                                static_cast<double>(mu - 2) * s.ibp[mu - 1] * N1[mu] * iD * iD);
+            dchi_dtheta -= b * ih * (2.0 * T[mu] * s.wQ1[mu] -
+                                     static_cast<double>(mu - 2) * bp[mu - 3] * s.N1[mu] * ih);
     }
     // rho = 1/(vc chi): d rho = -rho^2 vc d chi.
     const V drho_dchi = -density * density * vc;
@@ -399,13 +426,15 @@ template <bool Deriv, class V>
     const V beta = s.beta;
     const V* N = s.N;
     const V* N1 = s.N1;
+    const V* bp = s.bp;
     const V bt = b * theta;
 
     // eps = B0 theta + B01 - B03 theta^2 - 2 B04 theta^3 - 3 B05 theta^4
     //       - sum_{mu=1..5} beta^mu F(mu)
-    //       - sum_{mu=6..8} (F(mu) - b theta N(mu) Q1(mu)/D(mu))/D(mu)
+    //       - sum_{mu=6..8} (F(mu) - E(mu))/D(mu)
     //       + beta G (N(9) (1 + 10 theta beta_L'/beta_L) + b theta N1(9)),
-    // F(mu) = N(mu) + b theta N1(mu).
+    // F(mu) = N(mu) + b theta N1(mu), E(mu) = b theta N(mu) Q1(mu)/D(mu)
+    // = b theta N(mu) wQ1(mu)/Dh(mu); 1/D(mu) = beta^(mu-2)/Dh(mu).
     V F[9];
 #pragma GCC unroll 9
     for (int mu = 1; mu <= 8; ++mu) {
@@ -413,43 +442,53 @@ template <bool Deriv, class V>
     }
     const V eps0 =
         B0 * theta + B01 - theta * theta * (B03 + theta * (2.0 * B04 + theta * 3.0 * B05));
-    const V poly5 = beta * (F[1] + beta * (F[2] + beta * (F[3] + beta * (F[4] + beta * F[5]))));
-    V E[9]; // b theta N(mu) Q1(mu)/D(mu)
-    V rational = Lanes<V>::splat(0.0);
+    V bw[6]; // beta^k
+#pragma GCC unroll 5
+    for (int k = 1; k <= 5; ++k) {
+        bw[k] = bp[k];
+    }
+    const V poly5 = weighted5(bw, F);
+    V E[9], iD[9], R[9];
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
-        E[mu] = bt * N[mu] * s.Q1[mu] * s.iD[mu];
-        rational += (F[mu] - E[mu]) * s.iD[mu];
+        iD[mu] = bp[mu - 2] * s.ih[mu];
+        E[mu] = (bt * N[mu] * s.wQ1[mu]) * s.ih[mu];
+        R[mu] = (F[mu] - E[mu]) * iD[mu];
     }
     const V dLr = s.dL * s.iL; // beta_L'/beta_L
     const V last = N[9] * (1.0 + 10.0 * theta * dLr) + bt * N1[9];
-    const V eps = eps0 - poly5 - rational + beta * s.G * last;
+    // Summed in the order the terms come in: the group 8, from X^54, last.
+    const V eps = (((eps0 + beta * s.G * last) - poly5) - (R[6] + R[7])) - R[8];
     out.value = pcvc * eps;
     if (!Deriv) {
         return;
     }
 
     V N2[10];
-    V Q2[9];
-    second_moments(s, N2, Q2);
-    V deps_dbeta =
-        -(F[1] +
-          beta * (2.0 * F[2] + beta * (3.0 * F[3] + beta * (4.0 * F[4] + beta * 5.0 * F[5])))) +
-        11.0 * s.G * last;
+    V wQ2[9];
+    second_moments(s, N2, wQ2);
+    V kb[6]; // k beta^(k-1)
+    kb[1] = Lanes<V>::splat(1.0);
+#pragma GCC unroll 4
+    for (int k = 2; k <= 5; ++k) {
+        kb[k] = static_cast<double>(k) * bp[k - 1];
+    }
+    V deps_dbeta = 11.0 * s.G * last - weighted5(kb, F);
     V deps_dtheta =
         B0 - theta * (2.0 * B03 + theta * (6.0 * B04 + theta * 12.0 * B05)) +
-        b * bt * beta * (N2[1] + beta * (N2[2] + beta * (N2[3] + beta * (N2[4] + beta * N2[5])))) +
+        b * bt * weighted5(bw, N2) +
         theta * beta * s.G *
             (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
              b * b * N2[9]);
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
-        const V iD = s.iD[mu];
-        const V Q1 = s.Q1[mu];
-        deps_dbeta -= static_cast<double>(mu - 2) * s.ibp[mu - 1] * (F[mu] - 2.0 * E[mu]) * iD * iD;
-        deps_dtheta +=
-            b * bt * iD *
-            (N2[mu] - (2.0 * N1[mu] * Q1 + N[mu] * Q2[mu]) * iD + 2.0 * N[mu] * Q1 * Q1 * iD * iD);
+        const V ih = s.ih[mu];
+        const V wQ1 = s.wQ1[mu];
+        deps_dbeta -=
+            static_cast<double>(mu - 2) * bp[mu - 3] * (F[mu] - 2.0 * E[mu]) * (ih * ih);
+        deps_dtheta += b * bt * iD[mu] *
+                       (N2[mu] - (2.0 * N1[mu] * wQ1 + N[mu] * wQ2[mu]) * ih +
+                        2.0 * N[mu] * wQ1 * wQ1 * (ih * ih));
     }
     out.ddp = vc * deps_dbeta;
     out.ddt = pcvc * deps_dtheta * inv_Tc;
