@@ -17,7 +17,6 @@
 #define HYDRIX_STEAM_REGION2_H
 
 #include "numeric/lanes.h"
-#include "numeric/poly.h"
 
 namespace hydrix {
 namespace region2 {
@@ -517,28 +516,17 @@ template <bool Deriv, class V>
     }
 }
 
-// The high-temperature formula, a cubic in rho plus a term linear in tc. The
-// cubic by nested multiplication (poly_eval for one state), its derivative
-// with the coefficients k c_k (poly_deriv_eval).
+// The high-temperature formula, a cubic in rho plus a term linear in tc, by
+// Estrin's scheme: (c0 + mu_t tc + c1 rho) + rho^2 (c2 + c3 rho), the part in
+// tc formed before rho; its derivative (c1 + 2 c2 rho) + 3 c3 rho^2 likewise.
 template <bool Deriv, class V>
 [[gnu::always_inline]] inline void viscosity_high(V tc, const Slopes<V>& rho,
                                                   Slopes<V>& out) noexcept {
-    constexpr double dmu_poly[] = {1.0 * mu_poly[1], 2.0 * mu_poly[2], 3.0 * mu_poly[3]};
     const V x = rho.value;
-    V P;
-    if constexpr (Lanes<V>::scalar) {
-        P = poly_eval(x, mu_poly);
-    } else {
-        P = ((mu_poly[3] * x + mu_poly[2]) * x + mu_poly[1]) * x + mu_poly[0];
-    }
-    out.value = P + mu_t * tc;
+    const V x2 = x * x;
+    out.value = ((mu_poly[0] + mu_t * tc) + mu_poly[1] * x) + x2 * (mu_poly[2] + mu_poly[3] * x);
     if (Deriv) {
-        V R;
-        if constexpr (Lanes<V>::scalar) {
-            R = poly_deriv_eval(x, mu_poly, 1.0);
-        } else {
-            R = (dmu_poly[2] * x + dmu_poly[1]) * x + dmu_poly[0];
-        }
+        const V R = (mu_poly[1] + 2.0 * mu_poly[2] * x) + 3.0 * mu_poly[3] * x2;
         out.ddp = R * rho.ddp;
         out.ddt = R * rho.ddt + mu_t;
     }
