@@ -181,6 +181,36 @@ constexpr double bx_0 = b * (1.0 - T0 / Tc);
 constexpr double bx_t = b / Tc;
 constexpr double inv_vc = 1.0 / vc;
 
+// Two doubles in one SSE2 register (baseline x86-64), for one state's paired
+// sums.
+typedef double Pair __attribute__((vector_size(16)));
+
+// The powers X^k of power_formed, none more than six multiplications from X.
+template <class T>
+[[gnu::always_inline]] inline void powers(T (&xp)[max_power + 1], T X) noexcept {
+    xp[1] = X;
+    xp[2] = X * X;
+    xp[3] = xp[2] * X;
+    xp[4] = xp[2] * xp[2];
+    xp[5] = xp[4] * X;
+    xp[6] = xp[4] * xp[2];
+    xp[8] = xp[4] * xp[4];
+    xp[10] = xp[8] * xp[2];
+    xp[11] = xp[8] * xp[3];
+    xp[12] = xp[8] * xp[4];
+    xp[13] = xp[8] * xp[5];
+    xp[14] = xp[8] * xp[6];
+    xp[16] = xp[8] * xp[8];
+    xp[18] = xp[16] * xp[2];
+    xp[19] = xp[16] * xp[3];
+    xp[24] = xp[12] * xp[12];
+    xp[25] = xp[13] * xp[12];
+    xp[27] = xp[16] * xp[11];
+    xp[28] = xp[14] * xp[14];
+    xp[32] = xp[16] * xp[16];
+    xp[54] = xp[27] * xp[27];
+}
+
 // The quantities of one sub-region 2 evaluation that chi, eps and their slopes
 // share. Arrays are indexed by the group number mu of the formulation. The
 // denominators are carried scaled, Dh(mu) = beta^(mu-2) D(mu) = 1 + beta^(mu-2)
@@ -238,43 +268,58 @@ template <bool Moments, bool Terms, class V>
     s.G = r4 * r4 * r2;
 
     V xp[max_power + 1]; // xp[k] = X^k, only for the k of power_formed
-    xp[1] = X;
-    xp[2] = X * X;
-    xp[3] = xp[2] * X;
-    xp[4] = xp[2] * xp[2];
-    xp[5] = xp[4] * X;
-    xp[6] = xp[4] * xp[2];
-    xp[8] = xp[4] * xp[4];
-    xp[10] = xp[8] * xp[2];
-    xp[11] = xp[8] * xp[3];
-    xp[12] = xp[8] * xp[4];
-    xp[13] = xp[8] * xp[5];
-    xp[14] = xp[8] * xp[6];
-    xp[16] = xp[8] * xp[8];
-    xp[18] = xp[16] * xp[2];
-    xp[19] = xp[16] * xp[3];
-    xp[24] = xp[12] * xp[12];
-    xp[25] = xp[13] * xp[12];
-    xp[27] = xp[16] * xp[11];
-    xp[28] = xp[14] * xp[14];
-    xp[32] = xp[16] * xp[16];
-    xp[54] = xp[27] * xp[27];
-
-#pragma GCC unroll 9
+#pragma GCC unroll 8
     for (int mu = 1; mu <= 8; ++mu) {
         s.N[mu] = Ln::splat(0.0);
         s.N1[mu] = Ln::splat(0.0);
     }
     // The table loops are unrolled, so the coefficients and exponents fold
-    // into constants.
+    // into constants. A term adds B X^z to N and (z B) X^z to N1.
+    if constexpr (Ln::scalar) {
+        if (Moments) {
+            // One state: N and N1 of a group as the two lanes of one SSE2
+            // register, the powers of X in both lanes; a term costs one packed
+            // multiply and one packed add, each lane the operations of the
+            // code for the vectors below.
+            using d2 = Pair;
+            d2 xq[max_power + 1];
+            powers(xq, d2{X, X});
+#pragma GCC unroll 64
+            for (int k = 1; k <= max_power; ++k) {
+                if (power_formed(k))
+                    xp[k] = xq[k][0];
+            }
+            d2 acc[9] = {};
 #pragma GCC unroll 32
-    for (int i = 0; i < n_Bz; ++i) {
-        const V t = Bz[i].B * xp[Bz[i].z];
-        if (Terms)
-            s.tB[i] = t;
-        s.N[Bz[i].mu] += t;
-        if (Moments)
-            s.N1[Bz[i].mu] += static_cast<double>(Bz[i].z) * t;
+            for (int i = 0; i < n_Bz; ++i) {
+                const d2 t = d2{Bz[i].B, Bz[i].z * Bz[i].B} * xq[Bz[i].z];
+                if (Terms)
+                    s.tB[i] = t[0];
+                acc[Bz[i].mu] += t;
+            }
+#pragma GCC unroll 8
+            for (int mu = 1; mu <= 8; ++mu) {
+                s.N[mu] = acc[mu][0];
+                s.N1[mu] = acc[mu][1];
+            }
+        } else {
+            powers(xp, X);
+#pragma GCC unroll 32
+            for (int i = 0; i < n_Bz; ++i) {
+                s.N[Bz[i].mu] += Bz[i].B * xp[Bz[i].z];
+            }
+        }
+    } else {
+        powers(xp, X);
+#pragma GCC unroll 32
+        for (int i = 0; i < n_Bz; ++i) {
+            const V t = Bz[i].B * xp[Bz[i].z];
+            if (Terms)
+                s.tB[i] = t;
+            s.N[Bz[i].mu] += t;
+            if (Moments)
+                s.N1[Bz[i].mu] += (Bz[i].z * Bz[i].B) * xp[Bz[i].z];
+        }
     }
 
     // N(9) = P(u), N1(9) = X P'(u), the second moment X (P'(u) + X P''(u)),
@@ -302,19 +347,46 @@ template <bool Moments, bool Terms, class V>
     // coefficient products formed before X; summed from the last table row,
     // so that X^54, the last power formed, comes in last.
     V Dh[9];
+    if constexpr (Ln::scalar) {
+        if (Moments) {
+            // One state: Dh and wQ1 of a group as the lanes of one register.
+            Pair acc[9];
 #pragma GCC unroll 3
-    for (int mu = 6; mu <= 8; ++mu) {
-        Dh[mu] = Ln::splat(1.0);
-        s.wQ1[mu] = Ln::splat(0.0);
-    }
+            for (int mu = 6; mu <= 8; ++mu) {
+                acc[mu] = Pair{1.0, 0.0};
+            }
 #pragma GCC unroll 32
-    for (int i = n_bx - 1; i >= 0; --i) {
-        const V t = (s.bp[bx[i].mu - 2] * bx[i].b) * xp[bx[i].x];
-        if (Terms)
-            s.tb[i] = t;
-        Dh[bx[i].mu] += t;
-        if (Moments)
-            s.wQ1[bx[i].mu] += static_cast<double>(bx[i].x) * t;
+            for (int i = n_bx - 1; i >= 0; --i) {
+                const V w = s.bp[bx[i].mu - 2];
+                const Pair t =
+                    (Pair{w, w} * Pair{bx[i].b, bx[i].x * bx[i].b}) * Pair{xp[bx[i].x], xp[bx[i].x]};
+                if (Terms)
+                    s.tb[i] = t[0];
+                acc[bx[i].mu] += t;
+            }
+#pragma GCC unroll 3
+            for (int mu = 6; mu <= 8; ++mu) {
+                Dh[mu] = acc[mu][0];
+                s.wQ1[mu] = acc[mu][1];
+            }
+        }
+    }
+    if (!Ln::scalar || !Moments) {
+#pragma GCC unroll 3
+        for (int mu = 6; mu <= 8; ++mu) {
+            Dh[mu] = Ln::splat(1.0);
+            s.wQ1[mu] = Ln::splat(0.0);
+        }
+#pragma GCC unroll 32
+        for (int i = n_bx - 1; i >= 0; --i) {
+            const V w = s.bp[bx[i].mu - 2];
+            const V t = (w * bx[i].b) * xp[bx[i].x];
+            if (Terms)
+                s.tb[i] = t;
+            Dh[bx[i].mu] += t;
+            if (Moments)
+                s.wQ1[bx[i].mu] += (w * (bx[i].x * bx[i].b)) * xp[bx[i].x];
+        }
     }
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
