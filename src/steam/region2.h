@@ -323,23 +323,41 @@ template <bool Moments, bool Terms, class V>
     }
 
     // N(9) = P(u), N1(9) = X P'(u), the second moment X (P'(u) + X P''(u)),
-    // each by Estrin's scheme in u, u^2, u^4: a short chain after X.
+    // each by Estrin's scheme in u, u^2, u^4: a short chain after X. P and P'
+    // share the scheme: P' adds 0 where P adds c6 u^2 (one state runs the two
+    // as the lanes of one register).
     {
         const V u = X - x9;
         const V u2 = u * u;
         const V u4 = u2 * u2;
         const double* c = c9.c;
-        s.N[9] = (c[0] + c[1] * u) + u2 * (c[2] + c[3] * u) + u4 * ((c[4] + c[5] * u) + c[6] * u2);
-        if (Moments || Terms) {
-            const double* d = c9.d;
-            const V dP = (d[1] + d[2] * u) + u2 * (d[3] + d[4] * u) + u4 * (d[5] + d[6] * u);
-            if (Moments)
-                s.N1[9] = X * dP;
-            if (Terms) {
-                const double* e = c9.dd;
-                const V ddP = (e[2] + e[3] * u) + u2 * (e[4] + e[5] * u) + e[6] * u4;
-                s.N2_9 = X * (dP + X * ddP);
+        const double* d = c9.d;
+        V dP{};
+        if constexpr (Ln::scalar) {
+            if (Moments || Terms) {
+                const Pair uu{u, u};
+                const Pair a = Pair{c[0], d[1]} + Pair{c[1], d[2]} * uu;
+                const Pair q = Pair{c[2], d[3]} + Pair{c[3], d[4]} * uu;
+                const Pair w = (Pair{c[4], d[5]} + Pair{c[5], d[6]} * uu) + Pair{c[6] * u2, 0.0};
+                const Pair pq = (a + Pair{u2, u2} * q) + Pair{u4, u4} * w;
+                s.N[9] = pq[0];
+                dP = pq[1];
+            } else {
+                s.N[9] = (c[0] + c[1] * u) + u2 * (c[2] + c[3] * u) +
+                         u4 * ((c[4] + c[5] * u) + c[6] * u2);
             }
+        } else {
+            s.N[9] =
+                (c[0] + c[1] * u) + u2 * (c[2] + c[3] * u) + u4 * ((c[4] + c[5] * u) + c[6] * u2);
+            if (Moments || Terms)
+                dP = (d[1] + d[2] * u) + u2 * (d[3] + d[4] * u) + u4 * ((d[5] + d[6] * u) + 0.0);
+        }
+        if (Moments)
+            s.N1[9] = X * dP;
+        if (Terms) {
+            const double* e = c9.dd;
+            const V ddP = (e[2] + e[3] * u) + u2 * (e[4] + e[5] * u) + e[6] * u4;
+            s.N2_9 = X * (dP + X * ddP);
         }
     }
 
