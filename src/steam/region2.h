@@ -267,7 +267,8 @@ template <bool Moments, bool Terms, class V>
     const V r4 = r2 * r2;
     s.G = r4 * r4 * r2;
 
-    V xp[max_power + 1]; // xp[k] = X^k, only for the k of power_formed
+    V xp[max_power + 1];    // xp[k] = X^k, only for the k of power_formed
+    Pair xq[max_power + 1]; // one state with the moments: X^k in both lanes
 #pragma GCC unroll 8
     for (int mu = 1; mu <= 8; ++mu) {
         s.N[mu] = Ln::splat(0.0);
@@ -282,7 +283,6 @@ template <bool Moments, bool Terms, class V>
             // multiply and one packed add, each lane the operations of the
             // code for the vectors below.
             using d2 = Pair;
-            d2 xq[max_power + 1];
             powers(xq, d2{X, X});
 #pragma GCC unroll 64
             for (int k = 1; k <= max_power; ++k) {
@@ -376,8 +376,7 @@ template <bool Moments, bool Terms, class V>
 #pragma GCC unroll 32
             for (int i = n_bx - 1; i >= 0; --i) {
                 const V w = s.bp[bx[i].mu - 2];
-                const Pair t =
-                    (Pair{w, w} * Pair{bx[i].b, bx[i].x * bx[i].b}) * Pair{xp[bx[i].x], xp[bx[i].x]};
+                const Pair t = (Pair{w, w} * Pair{bx[i].b, bx[i].x * bx[i].b}) * xq[bx[i].x];
                 if (Terms)
                     s.tb[i] = t[0];
                 acc[bx[i].mu] += t;
