@@ -230,15 +230,15 @@ template <class V> struct Region2 {
     V N1[10];    // first moments, weights z
     V ih[9];     // 1/Dh(mu), mu = 6..8
     V wQ1[9];    // beta^(mu-2) Q1(mu): first moments of the scaled denominator terms
-    V tB[n_Bz];  // the terms B(mu,nu) X^z(mu,nu), for the second moments
-    V tb[n_bx];  // the scaled denominator terms beta^(mu-2) b(mu,lambda) X^x(mu,lambda)
+    V N2[10];    // second moments, weights z^2 (with Terms)
+    V wQ2[9];    // beta^(mu-2) Q2(mu), weights x^2 (with Terms)
     V N2_9;      // the second moment of N(9), weights nu^2
 };
 
 // Reduced variables, powers of X and beta, and the sums N, Dh at p (Pa) and
 // tc (°C); with Moments also the first moments N1, wQ1 (needed by the
-// temperature slope of chi and by eps), with Terms also the single terms for
-// the second moments. One exponential, one division before it (1/beta and
+// temperature slope of chi and by eps), with Terms also the second moments
+// N2, wQ2 (only the temperature slope of the enthalpy needs them). One exponential, one division before it (1/beta and
 // 1/beta_L together) and three after it (1/Dh); all powers by multiplication.
 template <bool Moments, bool Terms, class V>
 [[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
@@ -273,6 +273,7 @@ template <bool Moments, bool Terms, class V>
     for (int mu = 1; mu <= 8; ++mu) {
         s.N[mu] = Ln::splat(0.0);
         s.N1[mu] = Ln::splat(0.0);
+        s.N2[mu] = Ln::splat(0.0);
     }
     // The table loops are unrolled, so the coefficients and exponents fold
     // into constants. A term adds B X^z to N and (z B) X^z to N1.
@@ -294,7 +295,7 @@ template <bool Moments, bool Terms, class V>
             for (int i = 0; i < n_Bz; ++i) {
                 const d2 t = d2{Bz[i].B, Bz[i].z * Bz[i].B} * xq[Bz[i].z];
                 if (Terms)
-                    s.tB[i] = t[0];
+                    s.N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * t[0];
                 acc[Bz[i].mu] += t;
             }
 #pragma GCC unroll 8
@@ -315,7 +316,7 @@ template <bool Moments, bool Terms, class V>
         for (int i = 0; i < n_Bz; ++i) {
             const V t = Bz[i].B * xp[Bz[i].z];
             if (Terms)
-                s.tB[i] = t;
+                s.N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * t;
             s.N[Bz[i].mu] += t;
             if (Moments)
                 s.N1[Bz[i].mu] += (Bz[i].z * Bz[i].B) * xp[Bz[i].z];
@@ -365,6 +366,10 @@ template <bool Moments, bool Terms, class V>
     // coefficient products formed before X; summed from the last table row,
     // so that X^54, the last power formed, comes in last.
     V Dh[9];
+#pragma GCC unroll 3
+    for (int mu = 6; mu <= 8; ++mu) {
+        s.wQ2[mu] = Ln::splat(0.0);
+    }
     if constexpr (Ln::scalar) {
         if (Moments) {
             // One state: Dh and wQ1 of a group as the lanes of one register.
@@ -378,7 +383,7 @@ template <bool Moments, bool Terms, class V>
                 const V w = s.bp[bx[i].mu - 2];
                 const Pair t = (Pair{w, w} * Pair{bx[i].b, bx[i].x * bx[i].b}) * xq[bx[i].x];
                 if (Terms)
-                    s.tb[i] = t[0];
+                    s.wQ2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * t[0];
                 acc[bx[i].mu] += t;
             }
 #pragma GCC unroll 3
@@ -399,7 +404,7 @@ template <bool Moments, bool Terms, class V>
             const V w = s.bp[bx[i].mu - 2];
             const V t = (w * bx[i].b) * xp[bx[i].x];
             if (Terms)
-                s.tb[i] = t;
+                s.wQ2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * t;
             Dh[bx[i].mu] += t;
             if (Moments)
                 s.wQ1[bx[i].mu] += (w * (bx[i].x * bx[i].b)) * xp[bx[i].x];
@@ -408,32 +413,6 @@ template <bool Moments, bool Terms, class V>
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
         s.ih[mu] = 1.0 / Dh[mu];
-    }
-}
-
-// Second moments N2 (weights z^2) and wQ2 (weights x^2, of the scaled
-// denominator terms), from the terms kept by form; needed only by the
-// temperature slope of the enthalpy.
-template <class V>
-[[gnu::always_inline]] inline void second_moments(const Region2<V>& s, V (&N2)[10],
-                                                  V (&wQ2)[9]) noexcept {
-    using Ln = Lanes<V>;
-#pragma GCC unroll 9
-    for (int mu = 1; mu <= 8; ++mu) {
-        N2[mu] = Ln::splat(0.0);
-    }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_Bz; ++i) {
-        N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * s.tB[i];
-    }
-    N2[9] = s.N2_9;
-#pragma GCC unroll 9
-    for (int mu = 6; mu <= 8; ++mu) {
-        wQ2[mu] = Ln::splat(0.0);
-    }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_bx; ++i) {
-        wQ2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * s.tb[i];
     }
 }
 
@@ -552,9 +531,8 @@ template <bool Deriv, class V>
         return;
     }
 
-    V N2[10];
-    V wQ2[9];
-    second_moments(s, N2, wQ2);
+    const V* N2 = s.N2;
+    const V* wQ2 = s.wQ2;
     V kb[6]; // k beta^(k-1)
     kb[1] = Lanes<V>::splat(1.0);
 #pragma GCC unroll 4
@@ -567,7 +545,7 @@ template <bool Deriv, class V>
         b * bt * weighted5(bw, N2) +
         theta * beta * s.G *
             (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
-             b * b * N2[9]);
+             b * b * s.N2_9);
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
         const V ih = s.ih[mu];
