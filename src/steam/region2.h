@@ -7,7 +7,9 @@
 // X = exp(b (1 - theta)). Since dX/dtheta = -b X, a term's theta-derivative
 // only multiplies it by -b z; so every value and slope is written from the
 // moment sums N (weights 1), N1 (weights z) and N2 (weights z^2) of each group
-// mu, and likewise D, Q1, Q2 for the denominators of the groups 6 to 8.
+// mu, and likewise D, Q1, Q2 for the denominators of the groups 6 to 8 (these
+// carried scaled by beta^(mu-2)). The last term's polynomial in X is summed in
+// powers of X - x9, where it does not cancel.
 //
 // One evaluation forms X, the powers and the sums once (Region2); the volume,
 // the enthalpy and their slopes are read from it. Written over the number
@@ -140,7 +142,8 @@ constexpr Shifted taylor_shift() {
     for (int i = 0; i < n_B9; ++i) {
         r.c[i] = a[i].hi + a[i].lo;
         r.d[i] = static_cast<double>(i) * a[i].hi + static_cast<double>(i) * a[i].lo;
-        r.dd[i] = static_cast<double>(i * (i - 1)) * a[i].hi + static_cast<double>(i * (i - 1)) * a[i].lo;
+        r.dd[i] =
+            static_cast<double>(i * (i - 1)) * a[i].hi + static_cast<double>(i * (i - 1)) * a[i].lo;
     }
     return r;
 }
@@ -158,8 +161,8 @@ constexpr double B05 = 0.08565182058;
 // X; every exponent in the tables must be one of them.
 constexpr int max_power = 54;
 constexpr bool power_formed(int k) {
-    return (k >= 1 && k <= 6) || k == 8 || (k >= 10 && k <= 14) || k == 16 || k == 18 ||
-           k == 19 || k == 24 || k == 25 || k == 27 || k == 28 || k == 32 || k == 54;
+    return (k >= 1 && k <= 6) || k == 8 || (k >= 10 && k <= 14) || k == 16 || k == 18 || k == 19 ||
+           k == 24 || k == 25 || k == 27 || k == 28 || k == 32 || k == 54;
 }
 constexpr bool table_powers_formed() {
     for (const BTerm& t : Bz) {
@@ -186,8 +189,7 @@ constexpr double inv_vc = 1.0 / vc;
 typedef double Pair __attribute__((vector_size(16)));
 
 // The powers X^k of power_formed, none more than six multiplications from X.
-template <class T>
-[[gnu::always_inline]] inline void powers(T (&xp)[max_power + 1], T X) noexcept {
+template <class T> [[gnu::always_inline]] inline void powers(T (&xp)[max_power + 1], T X) noexcept {
     xp[1] = X;
     xp[2] = X * X;
     xp[3] = xp[2] * X;
@@ -217,29 +219,30 @@ template <class T>
 // sum b(mu,lambda) X^x: no negative powers of beta, and every beta factor of
 // the terms is formed before X.
 template <class V> struct Region2 {
-    V theta;     // reduced temperature
-    V X;         // exp(b (1 - theta))
-    V beta;      // reduced pressure
-    V ib;        // 1/beta
-    V bp[7];     // bp[k] = beta^k, k = 1..6
-    V L;         // beta_L
-    V dL;        // beta_L' = d beta_L/d theta
-    V iL;        // 1/beta_L
-    V G;         // (beta/beta_L)^10
-    V N[10];     // N(mu), mu = 1..9
-    V N1[10];    // first moments, weights z
-    V ih[9];     // 1/Dh(mu), mu = 6..8
-    V wQ1[9];    // beta^(mu-2) Q1(mu): first moments of the scaled denominator terms
-    V N2[10];    // second moments, weights z^2 (with Terms)
-    V wQ2[9];    // beta^(mu-2) Q2(mu), weights x^2 (with Terms)
-    V N2_9;      // the second moment of N(9), weights nu^2
+    V theta;  // reduced temperature
+    V X;      // exp(b (1 - theta))
+    V beta;   // reduced pressure
+    V ib;     // 1/beta
+    V bp[7];  // bp[k] = beta^k, k = 1..6
+    V L;      // beta_L
+    V dL;     // beta_L' = d beta_L/d theta
+    V iL;     // 1/beta_L
+    V G;      // (beta/beta_L)^10
+    V N[10];  // N(mu), mu = 1..9
+    V N1[10]; // first moments, weights z
+    V ih[9];  // 1/Dh(mu), mu = 6..8
+    V wQ1[9]; // beta^(mu-2) Q1(mu): first moments of the scaled denominator terms
+    V N2[10]; // second moments, weights z^2 (with Terms)
+    V wQ2[9]; // beta^(mu-2) Q2(mu), weights x^2 (with Terms)
+    V N2_9;   // the second moment of N(9), weights nu^2
 };
 
 // Reduced variables, powers of X and beta, and the sums N, Dh at p (Pa) and
 // tc (°C); with Moments also the first moments N1, wQ1 (needed by the
 // temperature slope of chi and by eps), with Terms also the second moments
-// N2, wQ2 (only the temperature slope of the enthalpy needs them). One exponential, one division before it (1/beta and
-// 1/beta_L together) and three after it (1/Dh); all powers by multiplication.
+// N2, wQ2 (only the temperature slope of the enthalpy needs them). One
+// exponential, one division besides it (1/beta and 1/beta_L together) and
+// three after it (1/Dh); all powers by multiplication.
 template <bool Moments, bool Terms, class V>
 [[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
     using Ln = Lanes<V>;
@@ -283,17 +286,16 @@ template <bool Moments, bool Terms, class V>
             // register, the powers of X in both lanes; a term costs one packed
             // multiply and one packed add, each lane the operations of the
             // code for the vectors below.
-            using d2 = Pair;
-            powers(xq, d2{X, X});
+            powers(xq, Pair{X, X});
 #pragma GCC unroll 64
             for (int k = 1; k <= max_power; ++k) {
                 if (power_formed(k))
                     xp[k] = xq[k][0];
             }
-            d2 acc[9] = {};
+            Pair acc[9] = {};
 #pragma GCC unroll 32
             for (int i = 0; i < n_Bz; ++i) {
-                const d2 t = d2{Bz[i].B, Bz[i].z * Bz[i].B} * xq[Bz[i].z];
+                const Pair t = Pair{Bz[i].B, Bz[i].z * Bz[i].B} * xq[Bz[i].z];
                 if (Terms)
                     s.N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * t[0];
                 acc[Bz[i].mu] += t;
@@ -416,10 +418,9 @@ template <bool Moments, bool Terms, class V>
     }
 }
 
-// The weights k beta^(k-1) of the groups 1 to 5 (chi, deps/dbeta and
-// dchi/dtheta), formed before X.
-template <class V>
-[[gnu::always_inline]] inline V weighted5(const V (&w)[6], const V* x) noexcept {
+// sum_{mu=1..5} w(mu) x(mu) as a tree, for the beta-weighted sums of the
+// groups 1 to 5 (the weights, powers of beta, are formed before X).
+template <class V> [[gnu::always_inline]] inline V weighted5(const V (&w)[6], const V* x) noexcept {
     return ((x[1] * w[1] + x[2] * w[2]) + (x[3] * w[3] + x[4] * w[4])) + x[5] * w[5];
 }
 
@@ -472,11 +473,12 @@ template <bool Dp, bool Dt, class V>
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
         const V ih = s.ih[mu];
-        dchi_dbeta -= (T[mu] * ib) * (2.0 * static_cast<double>(mu - 2) * ih -
-                                      static_cast<double>(mu - 1));
+        dchi_dbeta -=
+            (T[mu] * ib) * (2.0 * static_cast<double>(mu - 2) * ih - static_cast<double>(mu - 1));
         if (Dt)
-            dchi_dtheta -= b * ih * (2.0 * T[mu] * s.wQ1[mu] -
-                                     static_cast<double>(mu - 2) * bp[mu - 3] * s.N1[mu] * ih);
+            dchi_dtheta -= b * ih *
+                           (2.0 * T[mu] * s.wQ1[mu] -
+                            static_cast<double>(mu - 2) * bp[mu - 3] * s.N1[mu] * ih);
     }
     // rho = 1/(vc chi): d rho = -rho^2 vc d chi.
     const V drho_dchi = -density * density * vc;
@@ -540,18 +542,16 @@ template <bool Deriv, class V>
         kb[k] = static_cast<double>(k) * bp[k - 1];
     }
     V deps_dbeta = 11.0 * s.G * last - weighted5(kb, F);
-    V deps_dtheta =
-        B0 - theta * (2.0 * B03 + theta * (6.0 * B04 + theta * 12.0 * B05)) +
-        b * bt * weighted5(bw, N2) +
-        theta * beta * s.G *
-            (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
-             b * b * s.N2_9);
+    V deps_dtheta = B0 - theta * (2.0 * B03 + theta * (6.0 * B04 + theta * 12.0 * B05)) +
+                    b * bt * weighted5(bw, N2) +
+                    theta * beta * s.G *
+                        (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
+                         b * b * s.N2_9);
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
         const V ih = s.ih[mu];
         const V wQ1 = s.wQ1[mu];
-        deps_dbeta -=
-            static_cast<double>(mu - 2) * bp[mu - 3] * (F[mu] - 2.0 * E[mu]) * (ih * ih);
+        deps_dbeta -= static_cast<double>(mu - 2) * bp[mu - 3] * (F[mu] - 2.0 * E[mu]) * (ih * ih);
         deps_dtheta += b * bt * iD[mu] *
                        (N2[mu] - (2.0 * N1[mu] * wQ1 + N[mu] * wQ2[mu]) * ih +
                         2.0 * N[mu] * wQ1 * wQ1 * (ih * ih));

@@ -386,9 +386,9 @@ B9Sums exact_b9_sums(double x) {
 TEST(SteamLastTerm, B9SumsHoldNearTheirRoots) {
     constexpr double abs_tol[] = {2e-17, 5e-16, 3e-15};
     constexpr double rel_tol = 8.0 * std::numeric_limits<double>::epsilon();
-    const double temperatures[] = {0.0, 50.0, 150.0, 250.0, 300.0, 330.0, 350.0, 370.0,
-                                   400.0, 450.0, 475.0, 500.0, 525.0, 550.0, 570.0, 600.0,
-                                   650.0, 700.0, 800.0};
+    const double temperatures[] = {0.0,   50.0,  150.0, 250.0, 300.0, 330.0, 350.0,
+                                   370.0, 400.0, 450.0, 475.0, 500.0, 525.0, 550.0,
+                                   570.0, 600.0, 650.0, 700.0, 800.0};
     for (double tc : temperatures) {
         hydrix::region2::Region2<double> s;
         hydrix::region2::form<true, true>(s, 1e6, tc);
