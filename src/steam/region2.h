@@ -521,7 +521,7 @@ template <bool Deriv, class V>
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
         iD[mu] = bp[mu - 2] * s.ih[mu];
-        E[mu] = (bt * N[mu] * s.wQ1[mu]) * s.ih[mu];
+        E[mu] = (bt * (N[mu] * s.wQ1[mu])) * s.ih[mu];
         R[mu] = (F[mu] - E[mu]) * iD[mu];
     }
     const V dLr = s.dL * s.iL; // beta_L'/beta_L
@@ -552,9 +552,11 @@ template <bool Deriv, class V>
         const V ih = s.ih[mu];
         const V wQ1 = s.wQ1[mu];
         deps_dbeta -= static_cast<double>(mu - 2) * bp[mu - 3] * (F[mu] - 2.0 * E[mu]) * (ih * ih);
-        deps_dtheta += b * bt * iD[mu] *
-                       (N2[mu] - (2.0 * N1[mu] * wQ1 + N[mu] * wQ2[mu]) * ih +
-                        2.0 * N[mu] * wQ1 * wQ1 * (ih * ih));
+        // b bt iD (N2 - (2 N1 wQ1 + N wQ2) ih + 2 N wQ1^2 ih^2), with
+        // N wQ1 ih taken out of the last two.
+        deps_dtheta +=
+            (b * bt) * iD[mu] *
+            (N2[mu] - ih * (2.0 * (N1[mu] - (N[mu] * wQ1) * ih) * wQ1 + N[mu] * wQ2[mu]));
     }
     out.ddp = vc * deps_dbeta;
     out.ddt = pcvc * deps_dtheta * inv_Tc;
