@@ -7,7 +7,9 @@
 // X = exp(b (1 - theta)). Since dX/dtheta = -b X, a term's theta-derivative
 // only multiplies it by -b z; so every value and slope is written from the
 // moment sums N (weights 1), N1 (weights z) and N2 (weights z^2) of each group
-// mu, and likewise D, Q1, Q2 for the denominators of the groups 6 to 8.
+// mu, and likewise D, Q1, Q2 for the denominators of the groups 6 to 8 (these
+// carried scaled by beta^(mu-2)). The last term's polynomial in X is summed in
+// powers of X - x9, where it does not cancel.
 //
 // One evaluation forms X, the powers and the sums once (Region2); the volume,
 // the enthalpy and their slopes are read from it. Written over the number
@@ -17,7 +19,6 @@
 #define HYDRIX_STEAM_REGION2_H
 
 #include "numeric/lanes.h"
-#include "numeric/poly.h"
 
 namespace hydrix {
 namespace region2 {
@@ -82,6 +83,73 @@ constexpr int n_Bz = static_cast<int>(sizeof Bz / sizeof Bz[0]);
 constexpr int n_bx = static_cast<int>(sizeof bx / sizeof bx[0]);
 constexpr int n_B9 = static_cast<int>(sizeof B9 / sizeof B9[0]);
 
+// The B9 polynomial has six real roots between X = 0.64 and 1.03, where its
+// value is some 1e-4 while its terms reach 6500: summed in powers of X it
+// loses eight digits, and that loss dominated the error of every output near
+// the boundary beta_L. It is evaluated instead in powers of u = X - x9, x9 in
+// the middle of the roots, with the Taylor coefficients c9 of the same
+// polynomial there: terms of the size of the value. u is exact for
+// X in [x9/2, 2 x9] (Sterbenz), which holds the whole range 0 to 800 °C.
+constexpr double x9 = 0.859375; // 55/64
+
+// Double-double arithmetic for the shift, at compile time only.
+struct Twofold {
+    double hi, lo;
+};
+constexpr Twofold two_sum(double x, double y) {
+    const double s = x + y;
+    const double yy = s - x;
+    return {s, (x - (s - yy)) + (y - yy)};
+}
+constexpr Twofold split(double x) {
+    const double c = 134217729.0 * x; // 2^27 + 1, Dekker's splitter
+    const double hi = c - (c - x);
+    return {hi, x - hi};
+}
+constexpr Twofold two_product(double x, double y) {
+    const double p = x * y;
+    const Twofold u = split(x), v = split(y);
+    return {p, ((u.hi * v.hi - p) + u.hi * v.lo + u.lo * v.hi) + u.lo * v.lo};
+}
+constexpr Twofold add(Twofold x, Twofold y) {
+    const Twofold s = two_sum(x.hi, y.hi);
+    return two_sum(s.hi, s.lo + x.lo + y.lo);
+}
+constexpr Twofold scale(Twofold x, double y) {
+    const Twofold p = two_product(x.hi, y);
+    return two_sum(p.hi, p.lo + x.lo * y);
+}
+
+// c[k] = sum_nu B9(nu) C(nu, k) x9^(nu - k), by the repeated synthetic
+// division of the Taylor shift, rounded to double at the end; d[k] = k c[k]
+// and dd[k] = k (k - 1) c[k] for the derivatives in u.
+struct Shifted {
+    double c[n_B9];
+    double d[n_B9];
+    double dd[n_B9];
+};
+constexpr Shifted taylor_shift() {
+    Twofold a[n_B9] = {};
+    for (int i = 0; i < n_B9; ++i) {
+        a[i] = {B9[i], 0.0};
+    }
+    for (int k = 0; k < n_B9 - 1; ++k) {
+        for (int i = n_B9 - 2; i >= k; --i) {
+            a[i] = add(a[i], scale(a[i + 1], x9));
+        }
+    }
+    Shifted r{};
+    for (int i = 0; i < n_B9; ++i) {
+        r.c[i] = a[i].hi + a[i].lo;
+        r.d[i] = static_cast<double>(i) * a[i].hi + static_cast<double>(i) * a[i].lo;
+        r.dd[i] =
+            static_cast<double>(i * (i - 1)) * a[i].hi + static_cast<double>(i * (i - 1)) * a[i].lo;
+    }
+    return r;
+}
+constexpr Shifted c9 = taylor_shift();
+static_assert(n_B9 == 7, "the Estrin scheme of N(9) is written for degree 6");
+
 // IFC-67 sub-region 2 reduced enthalpy, temperature-only part.
 constexpr double B0 = 16.83599274;
 constexpr double B01 = 28.56067796;
@@ -89,12 +157,12 @@ constexpr double B03 = 0.4330662834;
 constexpr double B04 = -0.6547711697;
 constexpr double B05 = 0.08565182058;
 
-// The powers of X that form_region2 builds; every exponent in the tables must
-// be one of them.
+// The powers of X that form builds, none more than six multiplications from
+// X; every exponent in the tables must be one of them.
 constexpr int max_power = 54;
 constexpr bool power_formed(int k) {
-    return (k >= 0 && k <= 6) || (k >= 10 && k <= 14) || k == 18 || k == 19 || k == 24 || k == 25 ||
-           k == 27 || k == 28 || k == 32 || k == 54;
+    return (k >= 1 && k <= 6) || k == 8 || (k >= 10 && k <= 14) || k == 16 || k == 18 || k == 19 ||
+           k == 24 || k == 25 || k == 27 || k == 28 || k == 32 || k == 54;
 }
 constexpr bool table_powers_formed() {
     for (const BTerm& t : Bz) {
@@ -107,157 +175,253 @@ constexpr bool table_powers_formed() {
             return false;
         }
     }
-    return n_B9 - 1 <= 6;
+    return true;
 }
 static_assert(table_powers_formed(), "a table exponent has no power of X formed for it");
 
-// The quantities of one sub-region 2 evaluation that chi, eps and their slopes
-// share. Arrays are indexed by the group number mu of the formulation.
-template <class V> struct Region2 {
-    V theta;     // reduced temperature
-    V beta;      // reduced pressure
-    V ib;        // 1/beta
-    V ibp[8];    // ibp[k] = beta^-k, k = 1..7
-    V L;         // beta_L
-    V dL;        // beta_L' = d beta_L/d theta
-    V iL;        // 1/beta_L
-    V G;         // (beta/beta_L)^10
-    V N[10];     // N(mu), mu = 1..9
-    V N1[10];    // first moments, weights z
-    V D[9];      // D(mu), mu = 6..8
-    V iD[9];     // 1/D(mu)
-    V Q1[9];     // first moments of the denominator terms, weights x
-    V tB[n_Bz];  // the terms B(mu,nu) X^z(mu,nu), for the second moments
-    V tb[n_bx];  // the terms b(mu,lambda) X^x(mu,lambda)
-    V tB9[n_B9]; // the terms B9(nu) X^nu
-};
+// The exponent b (1 - theta) straight from tc (°C): b (Tc - T0)/Tc - (b/Tc) tc.
+constexpr double bx_0 = b * (1.0 - T0 / Tc);
+constexpr double bx_t = b / Tc;
+constexpr double inv_vc = 1.0 / vc;
 
-// Reduced variables, powers of X and beta, and the sums N, D at p (Pa) and
-// tc (°C); with Moments also the first moments N1, Q1 (needed by the
-// temperature slope of chi and by eps), with Terms also the single terms for
-// the second moments. One exponential; all powers by multiplication.
-template <bool Moments, bool Terms, class V>
-[[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
-    using Ln = Lanes<V>;
-    const V theta = (tc + T0) / Tc;
-    const V beta = p / pc;
-    s.theta = theta;
-    s.beta = beta;
+// Two doubles in one SSE2 register (baseline x86-64), for one state's paired
+// sums.
+typedef double Pair __attribute__((vector_size(16)));
 
-    V xp[max_power + 1]; // xp[k] = X^k, only for the k of power_formed
-    const V X = Ln::exp(b * (1.0 - theta));
-    xp[0] = Ln::splat(1.0);
+// The powers X^k of power_formed, none more than six multiplications from X.
+template <class T> [[gnu::always_inline]] inline void powers(T (&xp)[max_power + 1], T X) noexcept {
     xp[1] = X;
     xp[2] = X * X;
     xp[3] = xp[2] * X;
     xp[4] = xp[2] * xp[2];
     xp[5] = xp[4] * X;
-    xp[6] = xp[3] * xp[3];
-    xp[10] = xp[5] * xp[5];
-    xp[11] = xp[10] * X;
-    xp[12] = xp[6] * xp[6];
-    xp[13] = xp[12] * X;
-    xp[14] = xp[12] * xp[2];
-    xp[18] = xp[12] * xp[6];
-    xp[19] = xp[18] * X;
+    xp[6] = xp[4] * xp[2];
+    xp[8] = xp[4] * xp[4];
+    xp[10] = xp[8] * xp[2];
+    xp[11] = xp[8] * xp[3];
+    xp[12] = xp[8] * xp[4];
+    xp[13] = xp[8] * xp[5];
+    xp[14] = xp[8] * xp[6];
+    xp[16] = xp[8] * xp[8];
+    xp[18] = xp[16] * xp[2];
+    xp[19] = xp[16] * xp[3];
     xp[24] = xp[12] * xp[12];
-    xp[25] = xp[24] * X;
-    xp[27] = xp[24] * xp[3];
+    xp[25] = xp[13] * xp[12];
+    xp[27] = xp[16] * xp[11];
     xp[28] = xp[14] * xp[14];
-    xp[32] = xp[28] * xp[4];
+    xp[32] = xp[16] * xp[16];
     xp[54] = xp[27] * xp[27];
+}
 
-    const V ib = 1.0 / beta;
-    s.ib = ib;
-    s.ibp[1] = ib;
-    s.ibp[2] = ib * ib;
-    s.ibp[3] = s.ibp[2] * ib;
-    s.ibp[4] = s.ibp[2] * s.ibp[2];
-    s.ibp[5] = s.ibp[4] * ib;
-    s.ibp[6] = s.ibp[3] * s.ibp[3];
-    s.ibp[7] = s.ibp[6] * ib;
+// The quantities of one sub-region 2 evaluation that chi, eps and their slopes
+// share. Arrays are indexed by the group number mu of the formulation. The
+// denominators are carried scaled, Dh(mu) = beta^(mu-2) D(mu) = 1 + beta^(mu-2)
+// sum b(mu,lambda) X^x: no negative powers of beta, and every beta factor of
+// the terms is formed before X.
+template <class V> struct Region2 {
+    V theta;  // reduced temperature
+    V X;      // exp(b (1 - theta))
+    V beta;   // reduced pressure
+    V ib;     // 1/beta
+    V bp[7];  // bp[k] = beta^k, k = 1..6
+    V L;      // beta_L
+    V dL;     // beta_L' = d beta_L/d theta
+    V iL;     // 1/beta_L
+    V G;      // (beta/beta_L)^10
+    V N[10];  // N(mu), mu = 1..9
+    V N1[10]; // first moments, weights z
+    V ih[9];  // 1/Dh(mu), mu = 6..8
+    V wQ1[9]; // beta^(mu-2) Q1(mu): first moments of the scaled denominator terms
+    V N2[10]; // second moments, weights z^2 (with Terms)
+    V wQ2[9]; // beta^(mu-2) Q2(mu), weights x^2 (with Terms)
+    V N2_9;   // the second moment of N(9), weights nu^2
+};
+
+// Reduced variables, powers of X and beta, and the sums N, Dh at p (Pa) and
+// tc (°C); with Moments also the first moments N1, wQ1 (needed by the
+// temperature slope of chi and by eps), with Terms also the second moments
+// N2, wQ2 (only the temperature slope of the enthalpy needs them). One
+// exponential, one division besides it (1/beta and 1/beta_L together) and
+// three after it (1/Dh); all powers by multiplication.
+template <bool Moments, bool Terms, class V>
+[[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
+    using Ln = Lanes<V>;
+    const V X = Ln::exp(bx_0 - bx_t * tc);
+    const V theta = (tc + T0) * inv_Tc;
+    const V beta = p * inv_pc;
+    s.theta = theta;
+    s.X = X;
+    s.beta = beta;
+
+    s.bp[1] = beta;
+    s.bp[2] = beta * beta;
+    s.bp[3] = s.bp[2] * beta;
+    s.bp[4] = s.bp[2] * s.bp[2];
+    s.bp[5] = s.bp[4] * beta;
+    s.bp[6] = s.bp[3] * s.bp[3];
 
     s.L = L0 + theta * (L1 + theta * L2);
     s.dL = L1 + 2.0 * L2 * theta;
-    s.iL = 1.0 / s.L;
+    const V ibl = 1.0 / (beta * s.L); // 1/(beta beta_L)
+    s.ib = ibl * s.L;
+    s.iL = ibl * beta;
     const V r = beta * s.iL;
     const V r2 = r * r;
     const V r4 = r2 * r2;
     s.G = r4 * r4 * r2;
 
-#pragma GCC unroll 9
-    for (int mu = 1; mu <= 9; ++mu) {
+    V xp[max_power + 1];    // xp[k] = X^k, only for the k of power_formed
+    Pair xq[max_power + 1]; // one state with the moments: X^k in both lanes
+#pragma GCC unroll 8
+    for (int mu = 1; mu <= 8; ++mu) {
         s.N[mu] = Ln::splat(0.0);
         s.N1[mu] = Ln::splat(0.0);
+        s.N2[mu] = Ln::splat(0.0);
     }
     // The table loops are unrolled, so the coefficients and exponents fold
-    // into constants.
+    // into constants. A term adds B X^z to N and (z B) X^z to N1.
+    if constexpr (Ln::scalar) {
+        if (Moments) {
+            // One state: N and N1 of a group as the two lanes of one SSE2
+            // register, the powers of X in both lanes; a term costs one packed
+            // multiply and one packed add, each lane the operations of the
+            // code for the vectors below.
+            powers(xq, Pair{X, X});
+#pragma GCC unroll 64
+            for (int k = 1; k <= max_power; ++k) {
+                if (power_formed(k))
+                    xp[k] = xq[k][0];
+            }
+            Pair acc[9] = {};
 #pragma GCC unroll 32
-    for (int i = 0; i < n_Bz; ++i) {
-        const V t = Bz[i].B * xp[Bz[i].z];
-        if (Terms)
-            s.tB[i] = t;
-        s.N[Bz[i].mu] += t;
-        if (Moments)
-            s.N1[Bz[i].mu] += static_cast<double>(Bz[i].z) * t;
-    }
+            for (int i = 0; i < n_Bz; ++i) {
+                const Pair t = Pair{Bz[i].B, Bz[i].z * Bz[i].B} * xq[Bz[i].z];
+                if (Terms)
+                    s.N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * t[0];
+                acc[Bz[i].mu] += t;
+            }
+#pragma GCC unroll 8
+            for (int mu = 1; mu <= 8; ++mu) {
+                s.N[mu] = acc[mu][0];
+                s.N1[mu] = acc[mu][1];
+            }
+        } else {
+            powers(xp, X);
 #pragma GCC unroll 32
-    for (int i = 0; i < n_B9; ++i) {
-        const V t = B9[i] * xp[i];
-        if (Terms)
-            s.tB9[i] = t;
-        s.N[9] += t;
-        if (Moments)
-            s.N1[9] += static_cast<double>(i) * t;
+            for (int i = 0; i < n_Bz; ++i) {
+                s.N[Bz[i].mu] += Bz[i].B * xp[Bz[i].z];
+            }
+        }
+    } else {
+        powers(xp, X);
+#pragma GCC unroll 32
+        for (int i = 0; i < n_Bz; ++i) {
+            const V t = Bz[i].B * xp[Bz[i].z];
+            if (Terms)
+                s.N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * t;
+            s.N[Bz[i].mu] += t;
+            if (Moments)
+                s.N1[Bz[i].mu] += (Bz[i].z * Bz[i].B) * xp[Bz[i].z];
+        }
     }
 
-    // D(mu) = beta^(2 - mu) + sum of b(mu,lambda) X^x(mu,lambda).
-#pragma GCC unroll 3
-    for (int mu = 6; mu <= 8; ++mu) {
-        s.D[mu] = s.ibp[mu - 2];
-        s.Q1[mu] = Ln::splat(0.0);
-    }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_bx; ++i) {
-        const V t = bx[i].b * xp[bx[i].x];
-        if (Terms)
-            s.tb[i] = t;
-        s.D[bx[i].mu] += t;
+    // N(9) = P(u), N1(9) = X P'(u), the second moment X (P'(u) + X P''(u)),
+    // each by Estrin's scheme in u, u^2, u^4: a short chain after X. P and P'
+    // share the scheme: P' adds 0 where P adds c6 u^2 (one state runs the two
+    // as the lanes of one register).
+    {
+        const V u = X - x9;
+        const V u2 = u * u;
+        const V u4 = u2 * u2;
+        const double* c = c9.c;
+        const double* d = c9.d;
+        V dP{};
+        if constexpr (Ln::scalar) {
+            if (Moments || Terms) {
+                const Pair uu{u, u};
+                const Pair a = Pair{c[0], d[1]} + Pair{c[1], d[2]} * uu;
+                const Pair q = Pair{c[2], d[3]} + Pair{c[3], d[4]} * uu;
+                const Pair w = (Pair{c[4], d[5]} + Pair{c[5], d[6]} * uu) + Pair{c[6] * u2, 0.0};
+                const Pair pq = (a + Pair{u2, u2} * q) + Pair{u4, u4} * w;
+                s.N[9] = pq[0];
+                dP = pq[1];
+            } else {
+                s.N[9] = (c[0] + c[1] * u) + u2 * (c[2] + c[3] * u) +
+                         u4 * ((c[4] + c[5] * u) + c[6] * u2);
+            }
+        } else {
+            s.N[9] =
+                (c[0] + c[1] * u) + u2 * (c[2] + c[3] * u) + u4 * ((c[4] + c[5] * u) + c[6] * u2);
+            if (Moments || Terms)
+                dP = (d[1] + d[2] * u) + u2 * (d[3] + d[4] * u) + u4 * ((d[5] + d[6] * u) + 0.0);
+        }
         if (Moments)
-            s.Q1[bx[i].mu] += static_cast<double>(bx[i].x) * t;
+            s.N1[9] = X * dP;
+        if (Terms) {
+            const double* e = c9.dd;
+            const V ddP = (e[2] + e[3] * u) + u2 * (e[4] + e[5] * u) + e[6] * u4;
+            s.N2_9 = X * (dP + X * ddP);
+        }
+    }
+
+    // Dh(mu) = 1 + sum of beta^(mu-2) b(mu,lambda) X^x(mu,lambda), the
+    // coefficient products formed before X; summed from the last table row,
+    // so that X^54, the last power formed, comes in last.
+    V Dh[9];
+#pragma GCC unroll 3
+    for (int mu = 6; mu <= 8; ++mu) {
+        s.wQ2[mu] = Ln::splat(0.0);
+    }
+    if constexpr (Ln::scalar) {
+        if (Moments) {
+            // One state: Dh and wQ1 of a group as the lanes of one register.
+            Pair acc[9];
+#pragma GCC unroll 3
+            for (int mu = 6; mu <= 8; ++mu) {
+                acc[mu] = Pair{1.0, 0.0};
+            }
+#pragma GCC unroll 32
+            for (int i = n_bx - 1; i >= 0; --i) {
+                const V w = s.bp[bx[i].mu - 2];
+                const Pair t = (Pair{w, w} * Pair{bx[i].b, bx[i].x * bx[i].b}) * xq[bx[i].x];
+                if (Terms)
+                    s.wQ2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * t[0];
+                acc[bx[i].mu] += t;
+            }
+#pragma GCC unroll 3
+            for (int mu = 6; mu <= 8; ++mu) {
+                Dh[mu] = acc[mu][0];
+                s.wQ1[mu] = acc[mu][1];
+            }
+        }
+    }
+    if (!Ln::scalar || !Moments) {
+#pragma GCC unroll 3
+        for (int mu = 6; mu <= 8; ++mu) {
+            Dh[mu] = Ln::splat(1.0);
+            s.wQ1[mu] = Ln::splat(0.0);
+        }
+#pragma GCC unroll 32
+        for (int i = n_bx - 1; i >= 0; --i) {
+            const V w = s.bp[bx[i].mu - 2];
+            const V t = (w * bx[i].b) * xp[bx[i].x];
+            if (Terms)
+                s.wQ2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * t;
+            Dh[bx[i].mu] += t;
+            if (Moments)
+                s.wQ1[bx[i].mu] += (w * (bx[i].x * bx[i].b)) * xp[bx[i].x];
+        }
     }
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
-        s.iD[mu] = 1.0 / s.D[mu];
+        s.ih[mu] = 1.0 / Dh[mu];
     }
 }
 
-// Second moments N2 (weights z^2) and Q2 (weights x^2), from the terms kept by
-// form; needed only by the temperature slope of the enthalpy.
-template <class V>
-[[gnu::always_inline]] inline void second_moments(const Region2<V>& s, V (&N2)[10],
-                                                  V (&Q2)[9]) noexcept {
-    using Ln = Lanes<V>;
-#pragma GCC unroll 9
-    for (int mu = 1; mu <= 9; ++mu) {
-        N2[mu] = Ln::splat(0.0);
-    }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_Bz; ++i) {
-        N2[Bz[i].mu] += static_cast<double>(Bz[i].z * Bz[i].z) * s.tB[i];
-    }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_B9; ++i) {
-        N2[9] += static_cast<double>(i * i) * s.tB9[i];
-    }
-#pragma GCC unroll 9
-    for (int mu = 6; mu <= 8; ++mu) {
-        Q2[mu] = Ln::splat(0.0);
-    }
-#pragma GCC unroll 32
-    for (int i = 0; i < n_bx; ++i) {
-        Q2[bx[i].mu] += static_cast<double>(bx[i].x * bx[i].x) * s.tb[i];
-    }
+// sum_{mu=1..5} w(mu) x(mu) as a tree, for the beta-weighted sums of the
+// groups 1 to 5 (the weights, powers of beta, are formed before X).
+template <class V> [[gnu::always_inline]] inline V weighted5(const V (&w)[6], const V* x) noexcept {
+    return ((x[1] * w[1] + x[2] * w[2]) + (x[3] * w[3] + x[4] * w[4])) + x[5] * w[5];
 }
 
 // The density rho = 1/(vc chi) with the slopes a caller needs: Dp the
@@ -266,47 +430,55 @@ template <class V>
 template <bool Dp, bool Dt, class V>
 [[gnu::always_inline]] inline void density(const Region2<V>& s, Slopes<V>& out) noexcept {
     const V theta = s.theta;
-    const V beta = s.beta;
     const V* N = s.N;
+    const V* bp = s.bp;
 
     // chi = I1 theta/beta - sum_{mu=1..5} mu beta^(mu-1) N(mu) - sum_{mu=6..8} T(mu)
-    //       + 11 G N(9),   T(mu) = (mu - 2) beta^(1-mu) N(mu)/D(mu)^2.
+    //       + 11 G N(9),   T(mu) = (mu - 2) beta^(1-mu) N(mu)/D(mu)^2
+    //                             = (mu - 2) beta^(mu-3) N(mu)/Dh(mu)^2.
     V T[9];
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
-        T[mu] = static_cast<double>(mu - 2) * s.ibp[mu - 1] * N[mu] * s.iD[mu] * s.iD[mu];
+        T[mu] = (static_cast<double>(mu - 2) * bp[mu - 3] * N[mu]) * (s.ih[mu] * s.ih[mu]);
     }
-    const V poly5 =
-        N[1] + beta * (2.0 * N[2] + beta * (3.0 * N[3] + beta * (4.0 * N[4] + beta * 5.0 * N[5])));
-    const V chi = I1 * theta * s.ib - poly5 - (T[6] + T[7] + T[8]) + 11.0 * s.G * N[9];
-    const V density = 1.0 / (chi * vc);
+    V kb[6]; // k beta^(k-1)
+    kb[1] = Lanes<V>::splat(1.0);
+#pragma GCC unroll 4
+    for (int k = 2; k <= 5; ++k) {
+        kb[k] = static_cast<double>(k) * bp[k - 1];
+    }
+    const V poly5 = weighted5(kb, N);
+    // Summed in the order the terms come in: T(8), from X^54, last.
+    const V chi = (((I1 * theta * s.ib + 11.0 * s.G * N[9]) - poly5) - (T[6] + T[7])) - T[8];
+    const V density = inv_vc / chi;
     out.value = density;
     if (!Dp && !Dt) {
         return;
     }
 
-    const V* N1 = s.N1;
     const V ib = s.ib;
-    V dchi_dbeta = -I1 * theta * ib * ib -
-                   (2.0 * N[2] + beta * (6.0 * N[3] + beta * (12.0 * N[4] + beta * 20.0 * N[5]))) +
-                   110.0 * s.G * N[9] * ib;
+    V kkb[6]; // k (k-1) beta^(k-2)
+    kkb[2] = Lanes<V>::splat(2.0);
+#pragma GCC unroll 3
+    for (int k = 3; k <= 5; ++k) {
+        kkb[k] = static_cast<double>(k * (k - 1)) * bp[k - 2];
+    }
+    V dchi_dbeta = (110.0 * s.G * N[9] * ib - I1 * theta * ib * ib) -
+                   ((N[2] * kkb[2] + N[3] * kkb[3]) + (N[4] * kkb[4] + N[5] * kkb[5]));
     V dchi_dtheta = dchi_dbeta;
     if (Dt) {
-        dchi_dtheta =
-            I1 * ib +
-            b * (N1[1] +
-                 beta * (2.0 * N1[2] +
-                         beta * (3.0 * N1[3] + beta * (4.0 * N1[4] + beta * 5.0 * N1[5])))) -
-            11.0 * s.G * (b * N1[9] + 10.0 * N[9] * s.dL * s.iL);
+        dchi_dtheta = (I1 * ib + b * weighted5(kb, s.N1)) -
+                      11.0 * s.G * (b * s.N1[9] + 10.0 * N[9] * s.dL * s.iL);
     }
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {
-        const V iD = s.iD[mu];
-        dchi_dbeta -= T[mu] * (2.0 * static_cast<double>(mu - 2) * s.ibp[mu - 1] * iD -
-                               static_cast<double>(mu - 1) * ib);
+        const V ih = s.ih[mu];
+        dchi_dbeta -=
+            (T[mu] * ib) * (2.0 * static_cast<double>(mu - 2) * ih - static_cast<double>(mu - 1));
         if (Dt)
-            dchi_dtheta -= b * (2.0 * T[mu] * s.Q1[mu] * iD -
-                                static_cast<double>(mu - 2) * s.ibp[mu - 1] * N1[mu] * iD * iD);
+            dchi_dtheta -= b * ih *
+                           (2.0 * T[mu] * s.wQ1[mu] -
+                            static_cast<double>(mu - 2) * bp[mu - 3] * s.N1[mu] * ih);
     }
     // rho = 1/(vc chi): d rho = -rho^2 vc d chi.
     const V drho_dchi = -density * density * vc;
@@ -323,13 +495,15 @@ template <bool Deriv, class V>
     const V beta = s.beta;
     const V* N = s.N;
     const V* N1 = s.N1;
+    const V* bp = s.bp;
     const V bt = b * theta;
 
     // eps = B0 theta + B01 - B03 theta^2 - 2 B04 theta^3 - 3 B05 theta^4
     //       - sum_{mu=1..5} beta^mu F(mu)
-    //       - sum_{mu=6..8} (F(mu) - b theta N(mu) Q1(mu)/D(mu))/D(mu)
+    //       - sum_{mu=6..8} (F(mu) - E(mu))/D(mu)
     //       + beta G (N(9) (1 + 10 theta beta_L'/beta_L) + b theta N1(9)),
-    // F(mu) = N(mu) + b theta N1(mu).
+    // F(mu) = N(mu) + b theta N1(mu), E(mu) = b theta N(mu) Q1(mu)/D(mu)
+    // = b theta N(mu) wQ1(mu)/Dh(mu); 1/D(mu) = beta^(mu-2)/Dh(mu).
     V F[9];
 #pragma GCC unroll 9
     for (int mu = 1; mu <= 8; ++mu) {
@@ -337,43 +511,52 @@ template <bool Deriv, class V>
     }
     const V eps0 =
         B0 * theta + B01 - theta * theta * (B03 + theta * (2.0 * B04 + theta * 3.0 * B05));
-    const V poly5 = beta * (F[1] + beta * (F[2] + beta * (F[3] + beta * (F[4] + beta * F[5]))));
-    V E[9]; // b theta N(mu) Q1(mu)/D(mu)
-    V rational = Lanes<V>::splat(0.0);
+    V bw[6]; // beta^k
+#pragma GCC unroll 5
+    for (int k = 1; k <= 5; ++k) {
+        bw[k] = bp[k];
+    }
+    const V poly5 = weighted5(bw, F);
+    V E[9], iD[9], R[9];
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
-        E[mu] = bt * N[mu] * s.Q1[mu] * s.iD[mu];
-        rational += (F[mu] - E[mu]) * s.iD[mu];
+        iD[mu] = bp[mu - 2] * s.ih[mu];
+        E[mu] = (bt * (N[mu] * s.wQ1[mu])) * s.ih[mu];
+        R[mu] = (F[mu] - E[mu]) * iD[mu];
     }
     const V dLr = s.dL * s.iL; // beta_L'/beta_L
     const V last = N[9] * (1.0 + 10.0 * theta * dLr) + bt * N1[9];
-    const V eps = eps0 - poly5 - rational + beta * s.G * last;
+    // Summed in the order the terms come in: the group 8, from X^54, last.
+    const V eps = (((eps0 + beta * s.G * last) - poly5) - (R[6] + R[7])) - R[8];
     out.value = pcvc * eps;
     if (!Deriv) {
         return;
     }
 
-    V N2[10];
-    V Q2[9];
-    second_moments(s, N2, Q2);
-    V deps_dbeta =
-        -(F[1] +
-          beta * (2.0 * F[2] + beta * (3.0 * F[3] + beta * (4.0 * F[4] + beta * 5.0 * F[5])))) +
-        11.0 * s.G * last;
-    V deps_dtheta =
-        B0 - theta * (2.0 * B03 + theta * (6.0 * B04 + theta * 12.0 * B05)) +
-        b * bt * beta * (N2[1] + beta * (N2[2] + beta * (N2[3] + beta * (N2[4] + beta * N2[5])))) +
-        theta * beta * s.G *
-            (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
-             b * b * N2[9]);
+    const V* N2 = s.N2;
+    const V* wQ2 = s.wQ2;
+    V kb[6]; // k beta^(k-1)
+    kb[1] = Lanes<V>::splat(1.0);
+#pragma GCC unroll 4
+    for (int k = 2; k <= 5; ++k) {
+        kb[k] = static_cast<double>(k) * bp[k - 1];
+    }
+    V deps_dbeta = 11.0 * s.G * last - weighted5(kb, F);
+    V deps_dtheta = B0 - theta * (2.0 * B03 + theta * (6.0 * B04 + theta * 12.0 * B05)) +
+                    b * bt * weighted5(bw, N2) +
+                    theta * beta * s.G *
+                        (N[9] * (10.0 * ddL - 110.0 * s.dL * dLr) * s.iL - 20.0 * b * N1[9] * dLr -
+                         b * b * s.N2_9);
 #pragma GCC unroll 9
     for (int mu = 6; mu <= 8; ++mu) {
-        const V iD = s.iD[mu];
-        const V Q1 = s.Q1[mu];
-        deps_dbeta -= static_cast<double>(mu - 2) * s.ibp[mu - 1] * (F[mu] - 2.0 * E[mu]) * iD * iD;
+        const V ih = s.ih[mu];
+        const V wQ1 = s.wQ1[mu];
+        deps_dbeta -= static_cast<double>(mu - 2) * bp[mu - 3] * (F[mu] - 2.0 * E[mu]) * (ih * ih);
+        // b bt iD (N2 - (2 N1 wQ1 + N wQ2) ih + 2 N wQ1^2 ih^2), with
+        // N wQ1 ih taken out of the last two.
         deps_dtheta +=
-            b * bt * iD *
-            (N2[mu] - (2.0 * N1[mu] * Q1 + N[mu] * Q2[mu]) * iD + 2.0 * N[mu] * Q1 * Q1 * iD * iD);
+            (b * bt) * iD[mu] *
+            (N2[mu] - ih * (2.0 * (N1[mu] - (N[mu] * wQ1) * ih) * wQ1 + N[mu] * wQ2[mu]));
     }
     out.ddp = vc * deps_dbeta;
     out.ddt = pcvc * deps_dtheta * inv_Tc;
@@ -402,28 +585,17 @@ template <bool Deriv, class V>
     }
 }
 
-// The high-temperature formula, a cubic in rho plus a term linear in tc. The
-// cubic by nested multiplication (poly_eval for one state), its derivative
-// with the coefficients k c_k (poly_deriv_eval).
+// The high-temperature formula, a cubic in rho plus a term linear in tc, by
+// Estrin's scheme: (c0 + mu_t tc + c1 rho) + rho^2 (c2 + c3 rho), the part in
+// tc formed before rho; its derivative (c1 + 2 c2 rho) + 3 c3 rho^2 likewise.
 template <bool Deriv, class V>
 [[gnu::always_inline]] inline void viscosity_high(V tc, const Slopes<V>& rho,
                                                   Slopes<V>& out) noexcept {
-    constexpr double dmu_poly[] = {1.0 * mu_poly[1], 2.0 * mu_poly[2], 3.0 * mu_poly[3]};
     const V x = rho.value;
-    V P;
-    if constexpr (Lanes<V>::scalar) {
-        P = poly_eval(x, mu_poly);
-    } else {
-        P = ((mu_poly[3] * x + mu_poly[2]) * x + mu_poly[1]) * x + mu_poly[0];
-    }
-    out.value = P + mu_t * tc;
+    const V x2 = x * x;
+    out.value = ((mu_poly[0] + mu_t * tc) + mu_poly[1] * x) + x2 * (mu_poly[2] + mu_poly[3] * x);
     if (Deriv) {
-        V R;
-        if constexpr (Lanes<V>::scalar) {
-            R = poly_deriv_eval(x, mu_poly, 1.0);
-        } else {
-            R = (dmu_poly[2] * x + dmu_poly[1]) * x + dmu_poly[0];
-        }
+        const V R = (mu_poly[1] + 2.0 * mu_poly[2] * x) + 3.0 * mu_poly[3] * x2;
         out.ddp = R * rho.ddp;
         out.ddt = R * rho.ddt + mu_t;
     }

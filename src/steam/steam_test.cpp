@@ -1,9 +1,12 @@
 // Tests of the superheated-steam routines: reference values, every slope
 // against Richardson-extrapolated central differences over the steam region,
 // the thermodynamic identities between volume and enthalpy, the derivative
-// request flag, the viscosity branch at 350 °C, and NaN and non-positive
-// pressure inputs.
+// request flag, the viscosity branch at 350 °C, NaN and non-positive
+// pressure inputs, and the accuracy of the last term (the B9 polynomial) and
+// of the outputs near the boundary beta_L, where that term cancels most.
 #include "steam/steam.h"
+
+#include "steam/region2.h"
 
 #include "bits.h"
 #include "fd.h"
@@ -350,6 +353,77 @@ TEST(SteamInputs, NonPositivePressureIsEvaluatedAndWritesEveryOutput) {
             EXPECT_NE(bits(d1), sentinel_bits);
             EXPECT_NE(bits(d2), sentinel_bits);
         }
+    }
+}
+
+// --- the B9 polynomial and the boundary beta_L --------------------------------
+
+// The sums of B9(nu) X^nu with weights 1, nu and nu^2 in 113-bit arithmetic:
+// the coefficients are exact doubles, so these are the exact sums to ~1e-30.
+__extension__ typedef __float128 quad;
+
+struct B9Sums {
+    double n, n1, n2;
+};
+
+B9Sums exact_b9_sums(double x) {
+    quad n = 0, n1 = 0, n2 = 0, xk = 1;
+    for (int nu = 0; nu < hydrix::region2::n_B9; ++nu) {
+        const quad t = static_cast<quad>(hydrix::region2::B9[nu]) * xk;
+        n += t;
+        n1 += nu * t;
+        n2 += nu * nu * t;
+        xk *= static_cast<quad>(x);
+    }
+    return {static_cast<double>(n), static_cast<double>(n1), static_cast<double>(n2)};
+}
+
+// Near its six roots (X = 0.64 to 1.03) the sum is some 1e-4 while its
+// terms reach 6500: summed in powers of X it is off by some 1e-12 (times nu
+// and nu^2 in the moments). The region's sums hold to 2e-17, 5e-16 and 3e-15
+// there (the value's is a tenth of an ulp of chi), and to a few ulps where
+// they are large, over 0 to 800 °C.
+TEST(SteamLastTerm, B9SumsHoldNearTheirRoots) {
+    constexpr double abs_tol[] = {2e-17, 5e-16, 3e-15};
+    constexpr double rel_tol = 8.0 * std::numeric_limits<double>::epsilon();
+    const double temperatures[] = {0.0,   50.0,  150.0, 250.0, 300.0, 330.0, 350.0,
+                                   370.0, 400.0, 450.0, 475.0, 500.0, 525.0, 550.0,
+                                   570.0, 600.0, 650.0, 700.0, 800.0};
+    for (double tc : temperatures) {
+        hydrix::region2::Region2<double> s;
+        hydrix::region2::form<true, true>(s, 1e6, tc);
+        const B9Sums e = exact_b9_sums(s.X);
+        SCOPED_TRACE(::testing::Message() << tc << " °C, X = " << s.X);
+        EXPECT_NEAR(s.N[9], e.n, abs_tol[0] + rel_tol * std::fabs(e.n));
+        EXPECT_NEAR(s.N1[9], e.n1, abs_tol[1] + rel_tol * std::fabs(e.n1));
+        EXPECT_NEAR(s.N2_9, e.n2, abs_tol[2] + rel_tol * std::fabs(e.n2));
+    }
+}
+
+// Density and enthalpy next to the boundary beta_L, where the last term
+// weighs most: the exact values of the equations for these inputs (mpmath,
+// 34 digits, tests/accuracy/exact.py), rounded to double. The B9 sum in
+// powers of X put 73 000 ulps of error into rho at the first state.
+struct NearBoundary {
+    double p, tc, rho, h;
+};
+constexpr NearBoundary near_boundary[] = {
+    {88558230.0437385, 570.0, 370.0980588336357, 2763526.2044522683},
+    {65796659.77835764, 525.0, 326.98148203862473, 2677752.316958051},
+    {19004166.755271923, 370.0, 121.87033771423592, 2617407.3846906424},
+    {45349259.64420816, 475.0, 266.7858798883241, 2616622.29669812},
+};
+constexpr double near_boundary_ulps = 64.0;
+
+TEST(SteamLastTerm, DensityAndEnthalpyHoldNextToTheBoundary) {
+    for (const NearBoundary& c : near_boundary) {
+        SCOPED_TRACE(::testing::Message() << c.tc << " °C, " << c.p << " Pa");
+        double rho = 0.0, h = 0.0, unused = 0.0;
+        hydrix::steam_density(rho, unused, unused, false, c.p, c.tc);
+        hydrix::steam_enthalpy(h, unused, unused, false, c.p, c.tc);
+        const double eps = std::numeric_limits<double>::epsilon();
+        EXPECT_NEAR(rho, c.rho, near_boundary_ulps * eps * c.rho);
+        EXPECT_NEAR(h, c.h, near_boundary_ulps * eps * c.h);
     }
 }
 
