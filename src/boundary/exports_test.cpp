@@ -118,7 +118,8 @@ TEST(Exports, LiquidComposites) {
     EXPECT_NEAR(nu, 1.00e-6, 0.005e-6);
 }
 
-// The steam composites: kappa = drhodp/rho and nu = mu/rho, on every call.
+// The steam composites: kappa = drhodp/rho and nu = mu/rho (to rounding: both
+// multiply by the specific volume), on every call.
 TEST(Exports, SteamComposites) {
     for (const auto& st : {std::pair{1e5, 200.0}, std::pair{1e7, 400.0}, std::pair{2e7, 380.0}}) {
         const double p = st.first, tc = st.second;
@@ -127,8 +128,8 @@ TEST(Exports, SteamComposites) {
         vdivph2o(&mu, &dmudp, &dmudt, 0, &p, &tc);
         compvph2o(&kappa, &p, &tc);
         vkivph2o(&nu, &p, &tc);
-        EXPECT_EQ(kappa, (1.0 / rho) * drhodp) << "tc = " << tc;
-        EXPECT_EQ(nu, mu / rho) << "tc = " << tc;
+        EXPECT_DOUBLE_EQ(kappa, drhodp / rho) << "tc = " << tc;
+        EXPECT_DOUBLE_EQ(nu, mu / rho) << "tc = " << tc;
     }
     const double p = 1e7, tc = 400.0;
     double kappa, nu;

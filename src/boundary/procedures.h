@@ -118,14 +118,7 @@ inline void vdivph2o(double* mu, double* dmudp, double* dmudt, int32_t deriv, co
 }
 
 inline void vkivph2o(double* nu, const double* p, const double* tc) noexcept {
-    // steam_viscosity would evaluate the same density a second time: the
-    // correlation takes the one already formed, with the same result.
-    const double t = *tc;
-    double rho = 0.0, unused_p = 0.0, unused_t = 0.0;
-    hydrix::steam_density(rho, unused_p, unused_t, false, *p, t);
-    double mu = 0.0;
-    hydrix::steam_viscosity_core(mu, unused_p, unused_t, false, t, rho, 0.0, 0.0);
-    *nu = mu / rho;
+    hydrix::steam_kinematic_viscosity(*nu, *p, *tc);
 }
 
 inline void saprbrinehaas1976(const double* wtpct, double* psat, const double* tc) noexcept {

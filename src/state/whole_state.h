@@ -88,14 +88,15 @@ template <bool Slopes, class V>
     region2::Region2<V> s;
     region2::form<true, Slopes>(s, p, tc);
     region2::Slopes<V> d{}, e{}, m{};
-    region2::density<true, Slopes>(s, d);
+    V volume;
+    region2::density<true, Slopes>(s, d, volume);
     region2::enthalpy<Slopes>(s, e);
     region2::viscosity<Slopes>(tc, d, m);
     o.rho = d.value;
     o.h = e.value;
     o.mu = m.value;
-    o.nu = m.value / d.value;          // vkivph2o: mu over rho
-    o.kappa = (1.0 / d.value) * d.ddp; // compvph2o: (1/rho) drho/dp
+    o.nu = m.value * volume;  // vkivph2o: mu over rho
+    o.kappa = d.ddp * volume; // compvph2o: (1/rho) drho/dp
     if (Slopes) {
         o.drho_dp = d.ddp;
         o.drho_dt = d.ddt;

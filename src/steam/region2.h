@@ -426,9 +426,12 @@ template <class V> [[gnu::always_inline]] inline V weighted5(const V (&w)[6], co
 
 // The density rho = 1/(vc chi) with the slopes a caller needs: Dp the
 // pressure slope, Dt the temperature slope. The region must carry the first
-// moments when Dt.
+// moments when Dt. volume is the specific volume vc chi (m³/kg): the
+// compressibility and the kinematic viscosity multiply by it rather than
+// divide by the density.
 template <bool Dp, bool Dt, class V>
-[[gnu::always_inline]] inline void density(const Region2<V>& s, Slopes<V>& out) noexcept {
+[[gnu::always_inline]] inline void density(const Region2<V>& s, Slopes<V>& out,
+                                           V& volume) noexcept {
     const V theta = s.theta;
     const V* N = s.N;
     const V* bp = s.bp;
@@ -452,6 +455,7 @@ template <bool Dp, bool Dt, class V>
     const V chi = (((I1 * theta * s.ib + 11.0 * s.G * N[9]) - poly5) - (T[6] + T[7])) - T[8];
     const V density = inv_vc / chi;
     out.value = density;
+    volume = chi * vc;
     if (!Dp && !Dt) {
         return;
     }
@@ -485,6 +489,12 @@ template <bool Dp, bool Dt, class V>
     if (Dt)
         out.ddt = drho_dchi * dchi_dtheta * inv_Tc;
     out.ddp = drho_dchi * dchi_dbeta * inv_pc;
+}
+
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline void density(const Region2<V>& s, Slopes<V>& out) noexcept {
+    V volume;
+    density<Dp, Dt>(s, out, volume);
 }
 
 // The specific enthalpy h = pc vc eps, with both slopes when Deriv. The

@@ -30,8 +30,19 @@ void steam_compressibility(double& kappa, double p, double tc) noexcept {
     Region2<double> s;
     Slopes<double> d{};
     region2::form<false, false>(s, p, tc);
-    region2::density<true, false>(s, d);
-    kappa = (1.0 / d.value) * d.ddp;
+    double volume = 0.0;
+    region2::density<true, false>(s, d, volume);
+    kappa = d.ddp * volume; // (1/rho) drho/dp with 1/rho = vc chi
+}
+
+void steam_kinematic_viscosity(double& nu, double p, double tc) noexcept {
+    Region2<double> s;
+    Slopes<double> d{}, m{};
+    double volume = 0.0;
+    region2::form<false, false>(s, p, tc);
+    region2::density<false, false>(s, d, volume);
+    region2::viscosity<false>(tc, d, m);
+    nu = m.value * volume;
 }
 
 void steam_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p,

@@ -20,6 +20,10 @@ void steam_compressibility(double& kappa, double p, double tc) noexcept;
 void steam_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p,
                     double tc) noexcept;
 
+// Kinematic viscosity nu = mu/rho (m²/s), as mu times the specific volume
+// vc chi that the density inverts.
+void steam_kinematic_viscosity(double& nu, double p, double tc) noexcept;
+
 // Dynamic viscosity mu (Pa s) with its slopes, from steam_density and
 // steam_viscosity_core.
 void steam_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, double p,
