@@ -19,58 +19,109 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-// A block of four into four results: every field of an accepted lane (NaN
-// for the slopes not asked for), NaN in every field of a refused one. The
-// fields are blended as vectors, then each element is written whole.
+// Rows k = 0..3 of the 4 x 4 matrix whose columns are a, b, c, d: lane k of
+// each, in that order.
+[[gnu::always_inline]] inline void transpose(d4 a, d4 b, d4 c, d4 d, d4 (&row)[4]) noexcept {
+    const __m256d ab_even = _mm256_unpacklo_pd(a, b), ab_odd = _mm256_unpackhi_pd(a, b);
+    const __m256d cd_even = _mm256_unpacklo_pd(c, d), cd_odd = _mm256_unpackhi_pd(c, d);
+    row[0] = _mm256_permute2f128_pd(ab_even, cd_even, 0x20);
+    row[1] = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x20);
+    row[2] = _mm256_permute2f128_pd(ab_even, cd_even, 0x31);
+    row[3] = _mm256_permute2f128_pd(ab_odd, cd_odd, 0x31);
+}
+
+// Four lanes into four results: every field of an accepted lane (NaN for
+// the slopes not asked for), NaN in every field of a refused one. The
+// fields are blended as vectors and transposed, so each result is written
+// by three vector stores of its fields 0-3, 4-7 and 8-10: the last of them
+// four wide, into the first field of the next result (written next), except
+// for the last result, which ends the block.
 template <bool Slopes>
-std::size_t report(m4 ok, const whole_state::Properties<d4>& s, hydrix_properties* out,
-                   std::int32_t* status) noexcept {
+[[gnu::always_inline]] inline std::size_t report4(m4 ok, const d4 (&f)[11], hydrix_properties* out,
+                                                  std::int32_t* status) noexcept {
     using L = Lanes<d4>;
     const d4 none = L::splat(nan);
-    const d4 f[11] = {s.rho,
-                      Slopes ? s.drho_dp : none,
-                      Slopes ? s.drho_dt : none,
-                      s.h,
-                      Slopes ? s.dh_dp : none,
-                      Slopes ? s.dh_dt : none,
-                      s.mu,
-                      Slopes ? s.dmu_dp : none,
-                      Slopes ? s.dmu_dt : none,
-                      s.nu,
-                      s.kappa};
-    double t[11][4];
+    d4 g[12];
 #pragma GCC unroll 11
     for (int j = 0; j < 11; ++j) {
-        _mm256_storeu_pd(t[j], L::select(ok, f[j], none));
+        const bool slope = j == 1 || j == 2 || j == 4 || j == 5 || j == 7 || j == 8;
+        g[j] = !Slopes && slope ? none : L::select(ok, f[j], none);
     }
-    std::size_t refused = 0;
+    g[11] = none;
+    d4 r0[4], r1[4], r2[4];
+    transpose(g[0], g[1], g[2], g[3], r0);
+    transpose(g[4], g[5], g[6], g[7], r1);
+    transpose(g[8], g[9], g[10], g[11], r2);
+    static_assert(sizeof(hydrix_properties) == 11 * sizeof(double), "eleven packed doubles");
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
-        out[k] = hydrix_properties{t[0][k], t[1][k], t[2][k], t[3][k], t[4][k], t[5][k],
-                                   t[6][k], t[7][k], t[8][k], t[9][k], t[10][k]};
-        const std::int32_t st = ok[k] != 0 ? 0 : 2;
-        refused += st != 0 ? 1u : 0u;
-        if (status != nullptr) {
-            status[k] = st;
+        double* o = &out[k].rho;
+        _mm256_storeu_pd(o, r0[k]);
+        _mm256_storeu_pd(o + 4, r1[k]);
+        if (k < 3) {
+            _mm256_storeu_pd(o + 8, r2[k]);
+        } else {
+            _mm_storeu_pd(o + 8, _mm256_castpd256_pd128(r2[k]));
+            _mm_store_sd(o + 10, _mm256_extractf128_pd(r2[k], 1));
         }
     }
-    return refused;
+    // Status 2 where refused, 0 elsewhere: the low halves of the lanes.
+    const m4 st = ~ok & 2;
+    if (status != nullptr) {
+        const __m256i packed = _mm256_permutevar8x32_epi32(
+            reinterpret_cast<__m256i>(st), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(status), _mm256_castsi256_si128(packed));
+    }
+    return static_cast<std::size_t>(__builtin_popcount(
+        static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(~ok)))));
+}
+
+template <bool Slopes>
+[[gnu::always_inline]] inline std::size_t report(m4 ok, const whole_state::Properties<d4>& s,
+                                                 hydrix_properties* out,
+                                                 std::int32_t* status) noexcept {
+    const d4 f[11] = {s.rho, s.drho_dp, s.drho_dt, s.h,  s.dh_dp, s.dh_dt,
+                      s.mu,  s.dmu_dp,  s.dmu_dt,  s.nu, s.kappa};
+    return report4<Slopes>(ok, f, out, status);
+}
+
+// Eight lanes into eight results, four by four.
+template <bool Slopes>
+[[gnu::always_inline]] inline std::size_t report(m8 ok, const whole_state::Properties<d8>& s,
+                                                 hydrix_properties* out,
+                                                 std::int32_t* status) noexcept {
+    const d4 lo[11] = {s.rho.lo, s.drho_dp.lo, s.drho_dt.lo, s.h.lo,  s.dh_dp.lo, s.dh_dt.lo,
+                       s.mu.lo,  s.dmu_dp.lo,  s.dmu_dt.lo,  s.nu.lo, s.kappa.lo};
+    const d4 hi[11] = {s.rho.hi, s.drho_dp.hi, s.drho_dt.hi, s.h.hi,  s.dh_dp.hi, s.dh_dt.hi,
+                       s.mu.hi,  s.dmu_dp.hi,  s.dmu_dt.hi,  s.nu.hi, s.kappa.hi};
+    return report4<Slopes>(ok.lo, lo, out, status) +
+           report4<Slopes>(ok.hi, hi, out + 4, status != nullptr ? status + 4 : nullptr);
 }
 
 using ScalarState = std::int32_t (*)(double, double, bool, hydrix_properties&) noexcept;
 
-template <bool Slopes, class Block>
-std::size_t blocks(Block block, ScalarState single, std::size_t n, const double* p,
+// Blocks of eight (two vectors interleaved), then one of four where four or
+// more remain, then the scalar call for the last n mod 4.
+template <bool Slopes, class Block8, class Block4>
+std::size_t blocks(Block8 block8, Block4 block4, ScalarState single, std::size_t n, const double* p,
                    const double* tc, hydrix_properties* out, std::int32_t* status) noexcept {
     std::size_t refused = 0;
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
+    for (; i + 8 <= n; i += 8) {
         // Not cleared: the block fills every field that report() reads
-        // (the slopes only with Slopes), and clearing 352 bytes per block
-        // cost a tenth of the block's time.
-        whole_state::Properties<d4> s;
-        const m4 ok = block(d4(_mm256_loadu_pd(p + i)), d4(_mm256_loadu_pd(tc + i)), s);
+        // (the slopes only with Slopes), and clearing the struct cost a
+        // tenth of the block's time.
+        whole_state::Properties<d8> s;
+        const d8 pb{_mm256_loadu_pd(p + i), _mm256_loadu_pd(p + i + 4)};
+        const d8 tb{_mm256_loadu_pd(tc + i), _mm256_loadu_pd(tc + i + 4)};
+        const m8 ok = block8(pb, tb, s);
         refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
+    }
+    if (i + 4 <= n) {
+        whole_state::Properties<d4> s;
+        const m4 ok = block4(d4(_mm256_loadu_pd(p + i)), d4(_mm256_loadu_pd(tc + i)), s);
+        refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
+        i += 4;
     }
     for (; i < n; ++i) {
         const std::int32_t st = single(p[i], tc[i], Slopes, out[i]);
@@ -138,17 +189,21 @@ std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const doub
 std::size_t liquid_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                     hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true>(whole_state::liquid<true, d4>, liquid_state, n, p, tc, out, status);
+        return blocks<true>(whole_state::liquid<true, d8>, whole_state::liquid<true, d4>,
+                            liquid_state, n, p, tc, out, status);
     }
-    return blocks<false>(whole_state::liquid<false, d4>, liquid_state, n, p, tc, out, status);
+    return blocks<false>(whole_state::liquid<false, d8>, whole_state::liquid<false, d4>,
+                         liquid_state, n, p, tc, out, status);
 }
 
 std::size_t steam_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                    hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true>(whole_state::steam<true, d4>, steam_state, n, p, tc, out, status);
+        return blocks<true>(whole_state::steam<true, d8>, whole_state::steam<true, d4>, steam_state,
+                            n, p, tc, out, status);
     }
-    return blocks<false>(whole_state::steam<false, d4>, steam_state, n, p, tc, out, status);
+    return blocks<false>(whole_state::steam<false, d8>, whole_state::steam<false, d4>, steam_state,
+                         n, p, tc, out, status);
 }
 
 void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv, double* psat,

@@ -13,19 +13,17 @@ void log_lanes(const double (&x)[4], double (&y)[4]) noexcept {
     }
 }
 
-void exp_some(const double (&x)[4], double, int mask, double (&y)[4]) noexcept {
-    for (int i = 0; i < 4; ++i) {
-        if ((mask >> i) & 1) {
-            y[i] = std::exp(x[i]);
-        }
+void exp_some(const double* x, double, int mask, double* y) noexcept {
+    for (; mask != 0; mask &= mask - 1) {
+        const int i = __builtin_ctz(static_cast<unsigned>(mask));
+        y[i] = std::exp(x[i]);
     }
 }
 
-void pow_some(const double (&x)[4], double e, int mask, double (&y)[4]) noexcept {
-    for (int i = 0; i < 4; ++i) {
-        if ((mask >> i) & 1) {
-            y[i] = std::pow(x[i], e);
-        }
+void pow_some(const double* x, double e, int mask, double* y) noexcept {
+    for (; mask != 0; mask &= mask - 1) {
+        const int i = __builtin_ctz(static_cast<unsigned>(mask));
+        y[i] = std::pow(x[i], e);
     }
 }
 

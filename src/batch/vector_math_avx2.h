@@ -35,6 +35,7 @@
 #define HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 
 #include "batch/lanes_scalar.h"
+#include "batch/pairs_avx2.h"
 #include "batch/vector_math_tables.h"
 
 #include <immintrin.h>
@@ -44,8 +45,6 @@
 namespace hydrix {
 namespace vector_math {
 
-typedef double d4 __attribute__((vector_size(32)));
-typedef std::int64_t m4 __attribute__((vector_size(32)));
 typedef std::uint64_t u4 __attribute__((vector_size(32))); // bit patterns, wrapping
 
 [[gnu::always_inline]] inline d4 fma(d4 a, d4 b, d4 c) noexcept {
@@ -126,10 +125,10 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     return ~(abs(x) < bound);
 }
 
+using ScalarSome = void (*)(const double*, double, int, double*) noexcept;
+
 // The scalar library's value in the lanes of `redo`.
-[[gnu::always_inline]] inline d4 patch(d4 y, m4 redo, d4 x, double e,
-                                       void (*f)(const double (&)[4], double, int,
-                                                 double (&)[4]) noexcept) noexcept {
+[[gnu::always_inline]] inline d4 patch(d4 y, m4 redo, d4 x, double e, ScalarSome f) noexcept {
     const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo));
     if (__builtin_expect(mask != 0, 0)) {
         double a[4], r[4];
@@ -140,31 +139,58 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     }
     return y;
 }
+[[gnu::always_inline]] inline d8 patch(d8 y, m8 redo, d8 x, double e, ScalarSome f) noexcept {
+    const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.lo)) |
+                     _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.hi)) << 4;
+    if (__builtin_expect(mask != 0, 0)) {
+        double a[8], r[8];
+        _mm256_storeu_pd(a, x.lo);
+        _mm256_storeu_pd(a + 4, x.hi);
+        _mm256_storeu_pd(r, y.lo);
+        _mm256_storeu_pd(r + 4, y.hi);
+        f(a, e, mask, r);
+        y = d8{_mm256_loadu_pd(r), _mm256_loadu_pd(r + 4)};
+    }
+    return y;
+}
 
 inline d4 exp(d4 x) noexcept {
     m4 near;
     const d4 y = exp_core(x, splat(0.0), splat(exp_window), near);
     return patch(y, near | outside(x, 708.0), x, 0.0, exp_some);
 }
+[[gnu::always_inline]] inline d8 exp(d8 x) noexcept {
+    m4 near_lo, near_hi;
+    const d8 y{exp_core(x.lo, splat(0.0), splat(exp_window), near_lo),
+               exp_core(x.hi, splat(0.0), splat(exp_window), near_hi)};
+    return patch(y, m8{near_lo | outside(x.lo, 708.0), near_hi | outside(x.hi, 708.0)}, x, 0.0,
+                 exp_some);
+}
 
 // 10^x as the scalar ten_to forms it: e = exp(y) for y = x ln10 rounded,
 // then e + e c with c the rounding of the product (numeric/ten_to.h). With
 // the exponential of the scalar library's bits, the same bits.
-inline d4 ten_to(d4 x) noexcept {
+[[gnu::always_inline]] inline d4 finite_or(d4 r, d4 e) noexcept {
+    const m4 finite = (reinterpret_cast<m4>(r) & 0x7ff0000000000000) != 0x7ff0000000000000;
+    return _mm256_blendv_pd(e, r, reinterpret_cast<__m256d>(finite));
+}
+[[gnu::always_inline]] inline d8 finite_or(d8 r, d8 e) noexcept {
+    return d8{finite_or(r.lo, e.lo), finite_or(r.hi, e.hi)};
+}
+
+template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
     constexpr double L = 2.302585092994045684;           // ln 10 rounded to double
     constexpr double L_lo = -2.1707562233822494e-16;     // ln 10 - L
     constexpr double split = 134217729.0;                // 2^27 + 1, Dekker's splitting constant
     constexpr double L_hi = split * L - (split * L - L); // upper half of L's bits
     constexpr double L_tail = L - L_hi;                  // exact
-    const d4 y = x * L;
-    const d4 t = split * x;
-    const d4 x_hi = t - (t - x);
-    const d4 x_tail = x - x_hi;
-    const d4 c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
-    const d4 e = exp(y);
-    const d4 r = e + e * c;
-    const m4 finite = (reinterpret_cast<m4>(r) & 0x7ff0000000000000) != 0x7ff0000000000000;
-    return _mm256_blendv_pd(e, r, reinterpret_cast<__m256d>(finite));
+    const V y = x * L;
+    const V t = split * x;
+    const V x_hi = t - (t - x);
+    const V x_tail = x - x_hi;
+    const V c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
+    const V e = exp(y);
+    return finite_or(e + e * c, e);
 }
 
 // x^y for a double exponent y, in the lanes `redo` leaves clear: the others
@@ -208,6 +234,11 @@ inline d4 ten_to(d4 x) noexcept {
 inline d4 pow(d4 x, double y) noexcept {
     m4 redo;
     const d4 out = pow_core(x, y, redo);
+    return patch(out, redo, x, y, pow_some);
+}
+[[gnu::always_inline]] inline d8 pow(d8 x, double y) noexcept {
+    m8 redo;
+    const d8 out{pow_core(x.lo, y, redo.lo), pow_core(x.hi, y, redo.hi)};
     return patch(out, redo, x, y, pow_some);
 }
 
