@@ -13,6 +13,7 @@
 #include "state/whole_state.h"
 
 #include <limits>
+#include <type_traits>
 
 namespace hydrix {
 namespace {
@@ -76,52 +77,90 @@ template <bool Slopes>
         static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(~ok)))));
 }
 
-template <bool Slopes>
-[[gnu::always_inline]] inline std::size_t report(m4 ok, const whole_state::Properties<d4>& s,
-                                                 hydrix_properties* out,
-                                                 std::int32_t* status) noexcept {
-    const d4 f[11] = {s.rho, s.drho_dp, s.drho_dt, s.h,  s.dh_dp, s.dh_dt,
-                      s.mu,  s.dmu_dp,  s.dmu_dt,  s.nu, s.kappa};
-    return report4<Slopes>(ok, f, out, status);
+template <class V> constexpr std::size_t width = sizeof(V) / sizeof(double);
+
+// Vector k (lanes 4k to 4k + 3) of a lane type of one or more vectors.
+template <class V> [[gnu::always_inline]] inline auto part(const V& v, std::size_t k) noexcept {
+    if constexpr (width<V> == 4) {
+        return v;
+    } else {
+        constexpr std::size_t h = width<decltype(v.lo)> / 4;
+        return k < h ? part(v.lo, k) : part(v.hi, k - h);
+    }
 }
 
-// Eight lanes into eight results, four by four.
-template <bool Slopes>
-[[gnu::always_inline]] inline std::size_t report(m8 ok, const whole_state::Properties<d8>& s,
+// A block into its results, four by four.
+template <bool Slopes, class V, class M>
+[[gnu::always_inline]] inline std::size_t report(M ok, const whole_state::Properties<V>& s,
                                                  hydrix_properties* out,
                                                  std::int32_t* status) noexcept {
-    const d4 lo[11] = {s.rho.lo, s.drho_dp.lo, s.drho_dt.lo, s.h.lo,  s.dh_dp.lo, s.dh_dt.lo,
-                       s.mu.lo,  s.dmu_dp.lo,  s.dmu_dt.lo,  s.nu.lo, s.kappa.lo};
-    const d4 hi[11] = {s.rho.hi, s.drho_dp.hi, s.drho_dt.hi, s.h.hi,  s.dh_dp.hi, s.dh_dt.hi,
-                       s.mu.hi,  s.dmu_dp.hi,  s.dmu_dt.hi,  s.nu.hi, s.kappa.hi};
-    return report4<Slopes>(ok.lo, lo, out, status) +
-           report4<Slopes>(ok.hi, hi, out + 4, status != nullptr ? status + 4 : nullptr);
+    const d4 none = Lanes<d4>::splat(nan);
+    std::size_t refused = 0;
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < width<V> / 4; ++k) {
+        const d4 f[11] = {part(s.rho, k),
+                          Slopes ? part(s.drho_dp, k) : none,
+                          Slopes ? part(s.drho_dt, k) : none,
+                          part(s.h, k),
+                          Slopes ? part(s.dh_dp, k) : none,
+                          Slopes ? part(s.dh_dt, k) : none,
+                          part(s.mu, k),
+                          Slopes ? part(s.dmu_dp, k) : none,
+                          Slopes ? part(s.dmu_dt, k) : none,
+                          part(s.nu, k),
+                          part(s.kappa, k)};
+        refused += report4<Slopes>(part(ok, k), f, out + 4 * k,
+                                   status != nullptr ? status + 4 * k : nullptr);
+    }
+    return refused;
+}
+
+template <class V> [[gnu::always_inline]] inline V load(const double* x) noexcept {
+    if constexpr (std::is_same_v<V, d4>) {
+        return _mm256_loadu_pd(x);
+    } else {
+        using H = decltype(V{}.lo);
+        return V{load<H>(x), load<H>(x + width<H>)};
+    }
 }
 
 using ScalarState = std::int32_t (*)(double, double, bool, hydrix_properties&) noexcept;
 
-// Blocks of eight (two vectors interleaved), then one of four where four or
-// more remain, then the scalar call for the last n mod 4.
-template <bool Slopes, class Block8, class Block4>
-std::size_t blocks(Block8 block8, Block4 block4, ScalarState single, std::size_t n, const double* p,
+// One block, out of line: a refused block returns before it fills the
+// fields, which report() then does not choose, and inlined into the loop
+// the compiler cannot tell.
+template <bool Slopes, class V>
+[[gnu::noinline]] typename Lanes<V>::Mask liquid_block(V p, V tc,
+                                                       whole_state::Properties<V>& o) noexcept {
+    return whole_state::liquid<Slopes, V>(p, tc, o);
+}
+template <bool Slopes, class V>
+[[gnu::noinline]] typename Lanes<V>::Mask steam_block(V p, V tc,
+                                                      whole_state::Properties<V>& o) noexcept {
+    return whole_state::steam<Slopes, V>(p, tc, o);
+}
+
+// Blocks of the lane type Wide (two or four vectors side by side, or one),
+// then blocks of four while four or more remain, then the scalar call for
+// the last n mod 4.
+template <bool Slopes, class Wide, class BlockWide, class Block4>
+std::size_t blocks(BlockWide wide, Block4 four, ScalarState single, std::size_t n, const double* p,
                    const double* tc, hydrix_properties* out, std::int32_t* status) noexcept {
+    constexpr std::size_t w = width<Wide>;
     std::size_t refused = 0;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    for (; i + w <= n; i += w) {
         // Not cleared: the block fills every field that report() reads
         // (the slopes only with Slopes), and clearing the struct cost a
         // tenth of the block's time.
-        whole_state::Properties<d8> s;
-        const d8 pb{_mm256_loadu_pd(p + i), _mm256_loadu_pd(p + i + 4)};
-        const d8 tb{_mm256_loadu_pd(tc + i), _mm256_loadu_pd(tc + i + 4)};
-        const m8 ok = block8(pb, tb, s);
+        whole_state::Properties<Wide> s;
+        const auto ok = wide(load<Wide>(p + i), load<Wide>(tc + i), s);
         refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
     }
-    if (i + 4 <= n) {
+    for (; i + 4 <= n; i += 4) {
         whole_state::Properties<d4> s;
-        const m4 ok = block4(d4(_mm256_loadu_pd(p + i)), d4(_mm256_loadu_pd(tc + i)), s);
+        const m4 ok = four(load<d4>(p + i), load<d4>(tc + i), s);
         refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
-        i += 4;
     }
     for (; i < n; ++i) {
         const std::int32_t st = single(p[i], tc[i], Slopes, out[i]);
@@ -186,24 +225,28 @@ std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const doub
                                                  status != nullptr ? status + i : nullptr);
 }
 
+// The block width of each call, the fastest on Zen 3: the liquid without
+// slopes is bound by the latency of its chain (the power, the divisions) and
+// gains from four vectors side by side; with slopes, and the steam, the
+// spills of wider blocks cost what their overlap gains, or more.
 std::size_t liquid_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                     hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true>(whole_state::liquid<true, d8>, whole_state::liquid<true, d4>,
-                            liquid_state, n, p, tc, out, status);
+        return blocks<true, d8>(liquid_block<true, d8>, liquid_block<true, d4>, liquid_state, n, p,
+                                tc, out, status);
     }
-    return blocks<false>(whole_state::liquid<false, d8>, whole_state::liquid<false, d4>,
-                         liquid_state, n, p, tc, out, status);
+    return blocks<false, d16>(liquid_block<false, d16>, liquid_block<false, d4>, liquid_state, n, p,
+                              tc, out, status);
 }
 
 std::size_t steam_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                    hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true>(whole_state::steam<true, d8>, whole_state::steam<true, d4>, steam_state,
-                            n, p, tc, out, status);
+        return blocks<true, d4>(steam_block<true, d4>, steam_block<true, d4>, steam_state, n, p, tc,
+                                out, status);
     }
-    return blocks<false>(whole_state::steam<false, d8>, whole_state::steam<false, d4>, steam_state,
-                         n, p, tc, out, status);
+    return blocks<false, d8>(steam_block<false, d8>, steam_block<false, d4>, steam_state, n, p, tc,
+                             out, status);
 }
 
 void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv, double* psat,

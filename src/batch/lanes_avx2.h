@@ -25,8 +25,10 @@
 
 namespace hydrix {
 
+using vector_math::d16;
 using vector_math::d4;
 using vector_math::d8;
+using vector_math::m16;
 using vector_math::m4;
 using vector_math::m8;
 
@@ -69,35 +71,33 @@ template <> struct Lanes<d4> {
     }
 };
 
-// Eight states at a time, two vectors of four (batch/pairs_avx2.h): each
-// function applies the four-lane one to each half, the exponential and the
-// power with one hand-off to the scalar library for the eight lanes.
-template <> struct Lanes<d8> {
-    using L4 = Lanes<d4>;
-    using Mask = m8;
+// Eight or sixteen states at a time, two halves of a narrower lane type
+// (batch/pairs_avx2.h): each function applies the narrower one to each half;
+// the exponential and the power of eight lanes with one hand-off to the
+// scalar library for the eight.
+template <class H> struct Lanes<vector_math::Pair<H>> {
+    using V = vector_math::Pair<H>;
+    using LH = Lanes<H>;
+    using Mask = vector_math::Pair<typename LH::Mask>;
     static constexpr bool scalar = false;
-    [[gnu::always_inline]] static bool none(m8 m) noexcept { return L4::none(m.lo | m.hi); }
-    [[gnu::always_inline]] static m8 both(m8 a, m8 b) noexcept { return a & b; }
-    [[gnu::always_inline]] static m8 finite(d8 x) noexcept {
-        return m8{L4::finite(x.lo), L4::finite(x.hi)};
+    [[gnu::always_inline]] static bool none(Mask m) noexcept { return LH::none(m.lo | m.hi); }
+    [[gnu::always_inline]] static Mask both(Mask a, Mask b) noexcept { return a & b; }
+    [[gnu::always_inline]] static Mask finite(V x) noexcept {
+        return Mask{LH::finite(x.lo), LH::finite(x.hi)};
     }
-    [[gnu::always_inline]] static d8 splat(double x) noexcept {
-        return d8{L4::splat(x), L4::splat(x)};
+    [[gnu::always_inline]] static V splat(double x) noexcept {
+        return V{LH::splat(x), LH::splat(x)};
     }
-    [[gnu::always_inline]] static d8 select(m8 m, d8 a, d8 b) noexcept {
-        return d8{L4::select(m.lo, a.lo, b.lo), L4::select(m.hi, a.hi, b.hi)};
+    [[gnu::always_inline]] static V select(Mask m, V a, V b) noexcept {
+        return V{LH::select(m.lo, a.lo, b.lo), LH::select(m.hi, a.hi, b.hi)};
     }
-    [[gnu::always_inline]] static d8 sqrt(d8 x) noexcept {
-        return d8{L4::sqrt(x.lo), L4::sqrt(x.hi)};
-    }
-    [[gnu::always_inline]] static d8 exp(d8 x) noexcept { return vector_math::exp(x); }
-    [[gnu::always_inline]] static d8 ten_to(d8 x) noexcept { return vector_math::ten_to(x); }
-    [[gnu::always_inline]] static d8 log(d8 x) noexcept { return d8{L4::log(x.lo), L4::log(x.hi)}; }
-    [[gnu::always_inline]] static d8 fabs(d8 x) noexcept {
-        return d8{L4::fabs(x.lo), L4::fabs(x.hi)};
-    }
-    [[gnu::always_inline]] static m8 not_(m8 m) noexcept { return ~m; }
-    [[gnu::always_inline]] static d8 pow(d8 x, double e) noexcept { return vector_math::pow(x, e); }
+    [[gnu::always_inline]] static V sqrt(V x) noexcept { return V{LH::sqrt(x.lo), LH::sqrt(x.hi)}; }
+    [[gnu::always_inline]] static V exp(V x) noexcept { return vector_math::exp(x); }
+    [[gnu::always_inline]] static V ten_to(V x) noexcept { return vector_math::ten_to(x); }
+    [[gnu::always_inline]] static V log(V x) noexcept { return V{LH::log(x.lo), LH::log(x.hi)}; }
+    [[gnu::always_inline]] static V fabs(V x) noexcept { return V{LH::fabs(x.lo), LH::fabs(x.hi)}; }
+    [[gnu::always_inline]] static Mask not_(Mask m) noexcept { return ~m; }
+    [[gnu::always_inline]] static V pow(V x, double e) noexcept { return vector_math::pow(x, e); }
 };
 
 } // namespace hydrix

@@ -53,9 +53,32 @@ typedef std::uint64_t u4 __attribute__((vector_size(32))); // bit patterns, wrap
 [[gnu::always_inline]] inline d4 splat(double x) noexcept {
     return d4{x, x, x, x};
 }
-[[gnu::always_inline]] inline d4 gather(const double* table, m4 index) noexcept {
-    return _mm256_i64gather_pd(table, reinterpret_cast<__m256i>(index), 8);
-}
+// Rows index[0..3] of a table, as the lanes of its columns 0 and 1 (and 2
+// for rows of four): one load of two doubles per row and column pair, then
+// unpacked. (Zen 3 takes about twice as long for a gather of four doubles
+// as for these loads and shuffles.)
+struct Rows {
+    std::int64_t i0, i1, i2, i3;
+    explicit Rows(m4 index) noexcept {
+        const __m256i v = reinterpret_cast<__m256i>(index);
+        const __m128i lo = _mm256_castsi256_si128(v), hi = _mm256_extracti128_si256(v, 1);
+        i0 = _mm_cvtsi128_si64(lo);
+        i1 = _mm_extract_epi64(lo, 1);
+        i2 = _mm_cvtsi128_si64(hi);
+        i3 = _mm_extract_epi64(hi, 1);
+    }
+    // Columns c and c + 1 of rows of N doubles.
+    template <int N>
+    [[gnu::always_inline]] void columns(const double (*table)[N], int c, d4& a,
+                                        d4& b) const noexcept {
+        const __m256d r02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(&table[i0][c])),
+                                                 _mm_load_pd(&table[i2][c]), 1);
+        const __m256d r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(&table[i1][c])),
+                                                 _mm_load_pd(&table[i3][c]), 1);
+        a = _mm256_unpacklo_pd(r02, r13);
+        b = _mm256_unpackhi_pd(r02, r13);
+    }
+};
 [[gnu::always_inline]] inline d4 abs(d4 x) noexcept {
     return reinterpret_cast<d4>(reinterpret_cast<m4>(x) & 0x7fffffffffffffff);
 }
@@ -97,14 +120,14 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     two_sum(r1, -u, r, re);
     re = fma(kd, splat(-C2), u) + re + c; // u's rounding, then the correction
     const m4 j = ki & 127;
-    const d4 T_hi = gather(exp2_hi, j);
-    const d4 T_lo = gather(exp2_lo, j);
+    d4 T_hi, T_lo;
+    Rows(j).columns(exp2_rows, 0, T_hi, T_lo);
     const d4 r2 = r * r;
-    // exp(r) - 1 - r, Taylor to r^6
-    d4 q = fma(r, splat(1.0 / 720.0), splat(1.0 / 120.0));
-    q = fma(q, r, splat(1.0 / 24.0));
-    q = fma(q, r, splat(1.0 / 6.0));
-    q = fma(q, r, splat(0.5));
+    // exp(r) - 1 - r, Taylor to r^6, in powers of r^2 (Estrin's scheme: a
+    // chain of three fused multiply-adds instead of five)
+    const d4 q01 = fma(r, splat(1.0 / 6.0), splat(0.5));
+    const d4 q23 = fma(r, splat(1.0 / 120.0), splat(1.0 / 24.0));
+    d4 q = fma(r2, fma(r2, splat(1.0 / 720.0), q23), q01);
     q = fma(q, r2, re + re * r); // exp(r + re) - 1 - r to first order in re
     const d4 s = fma(T_hi, r, fma(T_hi, q, T_lo));
     const d4 y = T_hi + s;
@@ -166,6 +189,10 @@ inline d4 exp(d4 x) noexcept {
     return patch(y, m8{near_lo | outside(x.lo, 708.0), near_hi | outside(x.hi, 708.0)}, x, 0.0,
                  exp_some);
 }
+// Sixteen lanes and more: eight at a time.
+template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> exp(Pair<Pair<H>> x) noexcept {
+    return Pair<Pair<H>>{exp(x.lo), exp(x.hi)};
+}
 
 // 10^x as the scalar ten_to forms it: e = exp(y) for y = x ln10 rounded,
 // then e + e c with c the rounding of the product (numeric/ten_to.h). With
@@ -174,8 +201,8 @@ inline d4 exp(d4 x) noexcept {
     const m4 finite = (reinterpret_cast<m4>(r) & 0x7ff0000000000000) != 0x7ff0000000000000;
     return _mm256_blendv_pd(e, r, reinterpret_cast<__m256d>(finite));
 }
-[[gnu::always_inline]] inline d8 finite_or(d8 r, d8 e) noexcept {
-    return d8{finite_or(r.lo, e.lo), finite_or(r.hi, e.hi)};
+template <class H> [[gnu::always_inline]] inline Pair<H> finite_or(Pair<H> r, Pair<H> e) noexcept {
+    return Pair<H>{finite_or(r.lo, e.lo), finite_or(r.hi, e.hi)};
 }
 
 template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
@@ -205,19 +232,22 @@ template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
     const d4 m = reinterpret_cast<d4>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);
     const d4 kd = _mm256_cvtepi32_pd(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
         reinterpret_cast<__m256i>(k), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0))));
-    const d4 r = fma(m, gather(log_inv_centre, j), splat(-1.0));
-    // log1p(r) - r, to r^8
-    d4 q = fma(r, splat(-1.0 / 8.0), splat(1.0 / 7.0));
-    q = fma(q, r, splat(-1.0 / 6.0));
-    q = fma(q, r, splat(1.0 / 5.0));
-    q = fma(q, r, splat(-1.0 / 4.0));
-    q = fma(q, r, splat(1.0 / 3.0));
-    q = fma(q, r, splat(-0.5));
-    q = q * (r * r);
+    const Rows row(j);
+    d4 inv_centre, log_centre_hi, log_centre_lo, unused;
+    row.columns(log_rows, 0, inv_centre, log_centre_hi);
+    row.columns(log_rows, 2, log_centre_lo, unused);
+    const d4 r = fma(m, inv_centre, splat(-1.0));
+    // log1p(r) - r, to r^8, in powers of r^2 (Estrin's scheme)
+    const d4 r2 = r * r;
+    const d4 r4 = r2 * r2;
+    const d4 q01 = fma(r, splat(1.0 / 3.0), splat(-0.5));
+    const d4 q23 = fma(r, splat(1.0 / 5.0), splat(-1.0 / 4.0));
+    const d4 q45 = fma(r, splat(1.0 / 7.0), splat(-1.0 / 6.0));
+    const d4 q = fma(r4, fma(r2, splat(-1.0 / 8.0), q45), fma(r2, q23, q01)) * r2;
     d4 a, ae, s, se;
-    two_sum(kd * ln2_hi, gather(log_centre_hi, j), a, ae); // k ln2_hi is exact
+    two_sum(kd * ln2_hi, log_centre_hi, a, ae); // k ln2_hi is exact
     two_sum(a, r, s, se);
-    const d4 t = ((ae + se) + (kd * ln2_lo + gather(log_centre_lo, j))) + q;
+    const d4 t = ((ae + se) + (kd * ln2_lo + log_centre_lo)) + q;
     // log x = l + lt with |lt| <= ulp(l)/2 (q may cancel most of s).
     const d4 l = s + t;
     const d4 lt = t - (l - s);
@@ -240,6 +270,10 @@ inline d4 pow(d4 x, double y) noexcept {
     m8 redo;
     const d8 out{pow_core(x.lo, y, redo.lo), pow_core(x.hi, y, redo.hi)};
     return patch(out, redo, x, y, pow_some);
+}
+template <class H>
+[[gnu::always_inline]] inline Pair<Pair<H>> pow(Pair<Pair<H>> x, double y) noexcept {
+    return Pair<Pair<H>>{pow(x.lo, y), pow(x.hi, y)};
 }
 
 } // namespace vector_math
