@@ -13,18 +13,12 @@ void log_lanes(const double (&x)[4], double (&y)[4]) noexcept {
     }
 }
 
-void exp_some(const double* x, double, int mask, double* y) noexcept {
-    for (; mask != 0; mask &= mask - 1) {
-        const int i = __builtin_ctz(static_cast<unsigned>(mask));
-        y[i] = std::exp(x[i]);
-    }
+double exp_lane(double x, double) noexcept {
+    return std::exp(x);
 }
 
-void pow_some(const double* x, double e, int mask, double* y) noexcept {
-    for (; mask != 0; mask &= mask - 1) {
-        const int i = __builtin_ctz(static_cast<unsigned>(mask));
-        y[i] = std::pow(x[i], e);
-    }
+double pow_lane(double x, double e) noexcept {
+    return std::pow(x, e);
 }
 
 } // namespace hydrix

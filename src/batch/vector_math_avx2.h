@@ -148,31 +148,39 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     return ~(abs(x) < bound);
 }
 
-using ScalarSome = void (*)(const double*, double, int, double*) noexcept;
+using ScalarLane = double (*)(double, double) noexcept;
 
-// The scalar library's value in the lanes of `redo`.
-[[gnu::always_inline]] inline d4 patch(d4 y, m4 redo, d4 x, double e, ScalarSome f) noexcept {
-    const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo));
-    if (__builtin_expect(mask != 0, 0)) {
-        double a[4], r[4];
-        _mm256_storeu_pd(a, x);
-        _mm256_storeu_pd(r, y);
-        f(a, e, mask, r);
-        y = _mm256_loadu_pd(r);
+// The scalar library's value in the lanes of `mask` (bit k for lane k), out
+// of line: the hot path keeps its registers, and each value is blended into
+// the vector in a register (reloading a vector over stores of single lanes
+// would wait for them to reach the cache).
+[[gnu::noinline, gnu::cold]] inline d4 patch_lanes(d4 y, d4 x, int mask, double e,
+                                                   ScalarLane f) noexcept {
+    alignas(32) double a[4];
+    _mm256_store_pd(a, x);
+    for (; mask != 0; mask &= mask - 1) {
+        const int k = __builtin_ctz(static_cast<unsigned>(mask));
+        const m4 lane = m4{0, 1, 2, 3} == static_cast<std::int64_t>(k);
+        y = _mm256_blendv_pd(y, splat(f(a[k], e)), reinterpret_cast<__m256d>(lane));
     }
     return y;
 }
-[[gnu::always_inline]] inline d8 patch(d8 y, m8 redo, d8 x, double e, ScalarSome f) noexcept {
-    const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.lo)) |
-                     _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.hi)) << 4;
-    if (__builtin_expect(mask != 0, 0)) {
-        double a[8], r[8];
-        _mm256_storeu_pd(a, x.lo);
-        _mm256_storeu_pd(a + 4, x.hi);
-        _mm256_storeu_pd(r, y.lo);
-        _mm256_storeu_pd(r + 4, y.hi);
-        f(a, e, mask, r);
-        y = d8{_mm256_loadu_pd(r), _mm256_loadu_pd(r + 4)};
+
+// The scalar library's value in the lanes of `redo`.
+[[gnu::always_inline]] inline d4 patch(d4 y, m4 redo, d4 x, double e, ScalarLane f) noexcept {
+    const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo));
+    return __builtin_expect(mask != 0, 0) ? patch_lanes(y, x, mask, e, f) : y;
+}
+[[gnu::always_inline]] inline d8 patch(d8 y, m8 redo, d8 x, double e, ScalarLane f) noexcept {
+    const int lo = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.lo));
+    const int hi = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.hi));
+    if (__builtin_expect((lo | hi) != 0, 0)) {
+        if (lo != 0) {
+            y.lo = patch_lanes(y.lo, x.lo, lo, e, f);
+        }
+        if (hi != 0) {
+            y.hi = patch_lanes(y.hi, x.hi, hi, e, f);
+        }
     }
     return y;
 }
@@ -180,14 +188,14 @@ using ScalarSome = void (*)(const double*, double, int, double*) noexcept;
 inline d4 exp(d4 x) noexcept {
     m4 near;
     const d4 y = exp_core(x, splat(0.0), splat(exp_window), near);
-    return patch(y, near | outside(x, 708.0), x, 0.0, exp_some);
+    return patch(y, near | outside(x, 708.0), x, 0.0, exp_lane);
 }
 [[gnu::always_inline]] inline d8 exp(d8 x) noexcept {
     m4 near_lo, near_hi;
     const d8 y{exp_core(x.lo, splat(0.0), splat(exp_window), near_lo),
                exp_core(x.hi, splat(0.0), splat(exp_window), near_hi)};
     return patch(y, m8{near_lo | outside(x.lo, 708.0), near_hi | outside(x.hi, 708.0)}, x, 0.0,
-                 exp_some);
+                 exp_lane);
 }
 // Sixteen lanes and more: eight at a time.
 template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> exp(Pair<Pair<H>> x) noexcept {
@@ -227,8 +235,11 @@ template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
     const m4 bits = reinterpret_cast<m4>(x);
     // Bases in [2^-1000, 2^1000): positive, normal, finite.
     const m4 bad_base = ~((bits >= 0x0170000000000000) & (bits < 0x7e70000000000000));
-    const m4 k = (bits >> 52) - 1023; // the sign bit is 0 wherever this is used
-    const m4 j = (bits >> 45) & 127;
+    // Logical shifts (AVX2 has no arithmetic one of 64 bits): the sign bit
+    // is 0 wherever k and j are used.
+    const u4 ubits = reinterpret_cast<u4>(bits);
+    const m4 k = reinterpret_cast<m4>(ubits >> 52) - 1023;
+    const m4 j = reinterpret_cast<m4>((ubits >> 45) & 127);
     const d4 m = reinterpret_cast<d4>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);
     const d4 kd = _mm256_cvtepi32_pd(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
         reinterpret_cast<__m256i>(k), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0))));
@@ -264,12 +275,12 @@ template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
 inline d4 pow(d4 x, double y) noexcept {
     m4 redo;
     const d4 out = pow_core(x, y, redo);
-    return patch(out, redo, x, y, pow_some);
+    return patch(out, redo, x, y, pow_lane);
 }
 [[gnu::always_inline]] inline d8 pow(d8 x, double y) noexcept {
     m8 redo;
     const d8 out{pow_core(x.lo, y, redo.lo), pow_core(x.hi, y, redo.hi)};
-    return patch(out, redo, x, y, pow_some);
+    return patch(out, redo, x, y, pow_lane);
 }
 template <class H>
 [[gnu::always_inline]] inline Pair<Pair<H>> pow(Pair<Pair<H>> x, double y) noexcept {
