@@ -14,13 +14,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
 using hydrix::test::bits;
+using hydrix::vector_math::d16;
 using hydrix::vector_math::d4;
+using hydrix::vector_math::d8;
 using hydrix::vector_math::m4;
 namespace vm = hydrix::vector_math;
 
@@ -48,7 +52,7 @@ double scalar(Fn f, double x) {
     return 0.0;
 }
 
-d4 vector(Fn f, d4 x) {
+template <class V> V vector(Fn f, V x) {
     switch (f) {
     case Fn::exp:
         return vm::exp(x);
@@ -58,6 +62,33 @@ d4 vector(Fn f, d4 x) {
         return vm::pow(x, z_exp);
     }
     return x;
+}
+
+// The lane types as arrays of lanes, lane k of a pair's lo half first.
+template <class V> constexpr int width = sizeof(V) / sizeof(double);
+template <class V> V from(const double* a) {
+    V v;
+    std::memcpy(&v, a, sizeof v);
+    return v;
+}
+template <class V> void to(V v, double* a) {
+    std::memcpy(a, &v, sizeof v);
+}
+
+// f over n lanes at once, in the lane type V, against the scalar function
+// lane by lane: the number of lanes that differ (NaN equal to NaN).
+template <class V> long differing(Fn f, const double* x, const char* what) {
+    double y[16];
+    to(vector(f, from<V>(x)), y);
+    long differ = 0;
+    for (int k = 0; k < width<V>; ++k) {
+        const double want = scalar(f, x[k]);
+        if (bits(y[k]) != bits(want) && !(std::isnan(y[k]) && std::isnan(want)) && ++differ <= 3) {
+            ADD_FAILURE() << what << ", " << width<V> << " lanes, lane " << k << ": x = " << x[k]
+                          << " gives " << y[k] << ", the scalar function " << want;
+        }
+    }
+    return differ;
 }
 
 struct Range {
@@ -103,6 +134,17 @@ TEST(VectorMath, EveryLaneHasTheScalarBits) {
                                   << ", the scalar function " << scalar(r.f, x[k]);
                 }
             }
+        }
+        EXPECT_EQ(differ, 0) << r.what;
+        // Eight and sixteen lanes (two and four vectors, one hand-off for
+        // each eight): the same bits, with handed-off lanes in every
+        // position of both halves.
+        double x[16];
+        for (int i = 0; i < 20000; ++i) {
+            for (double& v : x) {
+                v = draw(r, rng);
+            }
+            differ += differing<d8>(r.f, x, r.what) + differing<d16>(r.f, x, r.what);
         }
         EXPECT_EQ(differ, 0) << r.what;
     }
@@ -159,19 +201,67 @@ TEST(VectorMath, SpecialArgumentsTakeTheScalarPath) {
                             -1e300, 2.0e-300, 4.9e300, 307.6,  308.3, -323.3, -324.5};
     for (Fn f : {Fn::exp, Fn::ten_to, Fn::pow}) {
         for (double c : cases) {
-            // The special value in each lane position, beside ordinary ones.
-            for (int k = 0; k < 4; ++k) {
-                d4 x{0.5, 0.7, 1.1, 1.3};
-                x[k] = c;
-                const d4 y = vector(f, x);
-                for (int i = 0; i < 4; ++i) {
-                    const double want = scalar(f, x[i]);
-                    EXPECT_TRUE(bits(y[i]) == bits(want) || (std::isnan(y[i]) && std::isnan(want)))
-                        << "function " << static_cast<int>(f) << " at " << x[i] << ": " << y[i]
-                        << ", the scalar function " << want;
+            // The special value in each lane position, beside ordinary ones,
+            // in four, eight and sixteen lanes.
+            for (int k = 0; k < 16; ++k) {
+                double x[16];
+                for (int i = 0; i < 16; ++i) {
+                    x[i] = 0.5 + 0.1 * i;
                 }
+                x[k] = c;
+                if (k < 4) {
+                    EXPECT_EQ(differing<d4>(f, x, "special"), 0);
+                }
+                if (k < 8) {
+                    EXPECT_EQ(differing<d8>(f, x, "special"), 0);
+                }
+                EXPECT_EQ(differing<d16>(f, x, "special"), 0);
             }
         }
+    }
+}
+
+// Arguments whose values lie near a rounding midpoint, so that they are
+// handed to the scalar function, in every lane position of eight and sixteen
+// lanes, alone, in both halves at once and in every lane: each lane has the
+// scalar bits, the handed-off ones and their neighbours.
+TEST(VectorMath, HandedOffLanesInEveryPosition) {
+    if (!have_avx2_fma()) {
+        GTEST_SKIP() << "no AVX2 and FMA";
+    }
+    std::mt19937_64 rng(23);
+    for (const Range& r : ranges) {
+        if (r.f == Fn::ten_to) {
+            continue; // its exponential's hand-off, tested as exp
+        }
+        std::vector<double> near, far;
+        while (near.size() < 16 || far.size() < 16) {
+            const d4 x{draw(r, rng), draw(r, rng), draw(r, rng), draw(r, rng)};
+            m4 handed;
+            if (r.f == Fn::exp) {
+                vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), handed);
+            } else {
+                vm::pow_core(x, z_exp, handed);
+            }
+            for (int k = 0; k < 4; ++k) {
+                (handed[k] != 0 ? near : far).push_back(x[k]);
+            }
+        }
+        long differ = 0;
+        for (int k = 0; k < 16; ++k) {
+            double one[16], two[16];
+            for (int i = 0; i < 16; ++i) {
+                one[i] = two[i] = far[i];
+            }
+            one[k] = near[k];
+            two[k % 8] = near[k];
+            two[8 + (k * 5) % 8] = near[15 - k];
+            differ += differing<d8>(r.f, one, r.what) + differing<d16>(r.f, one, r.what);
+            differ += differing<d16>(r.f, two, r.what);
+        }
+        differ +=
+            differing<d8>(r.f, near.data(), r.what) + differing<d16>(r.f, near.data(), r.what);
+        EXPECT_EQ(differ, 0) << r.what;
     }
 }
 
