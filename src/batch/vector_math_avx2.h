@@ -30,7 +30,9 @@
 // of exact; glibc's pow within 0.509 ulp plus 4.1e-5 ulp per unit of
 // |y log x|, hence the band of pow_window (3.5 % of the lanes for Z^(5/17)).
 // Bases outside [2^-1000, 2^1000] (zero, negative, infinite, NaN) and
-// products beyond |y log x| < 700 take the C library's pow.
+// products beyond |y log x| < 700 take the C library's pow. The exponents
+// with a table of their own (5/17 and -5/17) take a shorter path, without
+// the logarithm and the exponential (pow_fixed_core).
 #ifndef HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 #define HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 
@@ -272,14 +274,70 @@ template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
     return out;
 }
 
+// x^e for the fixed exponent e of a table P of vector_math_tables.h and
+// bases in [2^-3, 2) (sub-region 1's Z^(5/17): Z lies within 0.2 and 1.8 in
+// the liquid states): x = 2^b m, m r_j = 1 + r by one fused multiply-add
+// (|r| < 2^-8, its rounding below 2^-61), x^e = T (1 + r)^e with T the
+// 106-bit table value for the binade and the interval, and q = (1 + r)^e - 1
+// by its binomial series to r^7; then T_hi + (T_hi q + T_lo) as in
+// exp_core: no logarithm, no exponential. Before the last rounding within
+// 0.003 ulp of exact (measured: 0.0019 for 5/17, 0.0026 for -5/17, over
+// 10^6 bases each against 40-digit values), inside the 0.004 + 0.004 |y| of
+// the general path, so its band serves here too. Bases outside the range
+// take the C library's pow, as do values near a rounding midpoint.
+template <class P> [[gnu::always_inline]] inline d4 pow_fixed_core(d4 x, m4& redo) noexcept {
+    const u4 ubits = reinterpret_cast<u4>(x);
+    // Row 128 b + j, from the exponent field and the top seven bits of the
+    // mantissa; inside [0, 512) exactly for the positive bases of the range
+    // (zero, subnormals, negative bases, infinities and NaN fall outside).
+    const m4 row = reinterpret_cast<m4>((ubits >> 45) - static_cast<std::uint64_t>(1020 << 7));
+    const m4 inside = (row > -1) & (row < 512);
+    const Rows rows(row & 511);
+    d4 inv_centre, T_hi, T_lo, unused;
+    rows.columns(P::rows, 0, inv_centre, T_hi);
+    rows.columns(P::rows, 2, T_lo, unused);
+    const d4 m = reinterpret_cast<d4>((ubits & 0x000fffffffffffff) | 0x3ff0000000000000);
+    const d4 r = fma(m, inv_centre, splat(-1.0));
+    // (1 + r)^e - 1 = e r + r^2 (c2 + c3 r + ... + c7 r^5), Estrin's scheme
+    const d4 r2 = r * r;
+    const d4 p01 = fma(r, splat(P::c[1]), splat(P::c[0]));
+    const d4 p23 = fma(r, splat(P::c[3]), splat(P::c[2]));
+    const d4 p45 = fma(r, splat(P::c[5]), splat(P::c[4]));
+    const d4 q = fma(r, splat(P::exponent), r2 * fma(r2 * r2, p45, fma(r2, p23, p01)));
+    const d4 s = fma(T_hi, q, T_lo);
+    const d4 y = T_hi + s;
+    // y's rounding error, exactly (|s| < |T_hi|), against half an ulp of y.
+    const d4 ey = (T_hi - y) + s;
+    const d4 half =
+        reinterpret_cast<d4>((reinterpret_cast<m4>(y) & 0x7ff0000000000000) - (53LL << 52));
+    // |e log x| < 0.62 over the range: the band of pow_core's window.
+    constexpr double e = P::exponent < 0.0 ? -P::exponent : P::exponent;
+    constexpr double window = pow_window + pow_window_per_y * e + pow_window_per_z * 0.62;
+    const m4 near = abs(abs(ey) - half) < half * (2.0 * window);
+    redo = near | ~inside;
+    return y;
+}
+
+// The fixed-exponent path for the exponents that have a table, the general
+// one for any other.
+[[gnu::always_inline]] inline d4 pow_any_core(d4 x, double y, m4& redo) noexcept {
+    if (y == power_5_17::exponent) {
+        return pow_fixed_core<power_5_17>(x, redo);
+    }
+    if (y == power_minus_5_17::exponent) {
+        return pow_fixed_core<power_minus_5_17>(x, redo);
+    }
+    return pow_core(x, y, redo);
+}
+
 inline d4 pow(d4 x, double y) noexcept {
     m4 redo;
-    const d4 out = pow_core(x, y, redo);
+    const d4 out = pow_any_core(x, y, redo);
     return patch(out, redo, x, y, pow_lane);
 }
 [[gnu::always_inline]] inline d8 pow(d8 x, double y) noexcept {
     m8 redo;
-    const d8 out{pow_core(x.lo, y, redo.lo), pow_core(x.hi, y, redo.hi)};
+    const d8 out{pow_any_core(x.lo, y, redo.lo), pow_any_core(x.hi, y, redo.hi)};
     return patch(out, redo, x, y, pow_lane);
 }
 template <class H>

@@ -38,7 +38,13 @@ double ulps_apart(double a, double b) {
     return std::fabs(a - b) / (std::nextafter(std::fabs(b), INFINITY) - std::fabs(b));
 }
 
-enum class Fn { exp, ten_to, pow };
+// pow with sub-region 1's exponent and its negative (each with a table of
+// its own), and with an exponent that has no table (the general path).
+enum class Fn { exp, ten_to, pow, pow_minus, pow_general };
+constexpr double general_exp = 0.3;
+constexpr double exponent_of(Fn f) {
+    return f == Fn::pow ? z_exp : f == Fn::pow_minus ? -z_exp : general_exp;
+}
 
 double scalar(Fn f, double x) {
     switch (f) {
@@ -48,6 +54,10 @@ double scalar(Fn f, double x) {
         return hydrix::ten_to(x);
     case Fn::pow:
         return std::pow(x, z_exp);
+    case Fn::pow_minus:
+        return std::pow(x, -z_exp);
+    case Fn::pow_general:
+        return std::pow(x, general_exp);
     }
     return 0.0;
 }
@@ -60,6 +70,10 @@ template <class V> V vector(Fn f, V x) {
         return vm::ten_to(x);
     case Fn::pow:
         return vm::pow(x, z_exp);
+    case Fn::pow_minus:
+        return vm::pow(x, -z_exp);
+    case Fn::pow_general:
+        return vm::pow(x, general_exp);
     }
     return x;
 }
@@ -109,6 +123,9 @@ const Range ranges[] = {
     {"ten_to, wide", Fn::ten_to, -300.0, 300.0, false},
     {"pow, sub-region 1 Z", Fn::pow, 0.01, 3.0, false},
     {"pow, every normal base", Fn::pow, 1e-300, 1e300, true},
+    {"pow -5/17, sub-region 1 Z", Fn::pow_minus, 0.01, 3.0, false},
+    {"pow -5/17, every normal base", Fn::pow_minus, 1e-300, 1e300, true},
+    {"pow 0.3, Z", Fn::pow_general, 0.01, 3.0, false},
 };
 
 double draw(const Range& r, std::mt19937_64& rng) {
@@ -173,7 +190,7 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
             if (r.f == Fn::exp) {
                 y = vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), near);
             } else {
-                y = vm::pow_core(x, z_exp, near);
+                y = vm::pow_core(x, exponent_of(r.f), near); // the general path
             }
             for (int k = 0; k < 4; ++k) {
                 const double want = scalar(r.f, x[k]);
@@ -199,7 +216,7 @@ TEST(VectorMath, SpecialArgumentsTakeTheScalarPath) {
     const double cases[] = {nan,    inf,      -inf,    0.0,    -0.0,  1.0,    -1.0,   tiny,
                             1e-310, 709.78,   709.79,  -745.1, -746,  708.0,  -708.0, 1e300,
                             -1e300, 2.0e-300, 4.9e300, 307.6,  308.3, -323.3, -324.5};
-    for (Fn f : {Fn::exp, Fn::ten_to, Fn::pow}) {
+    for (Fn f : {Fn::exp, Fn::ten_to, Fn::pow, Fn::pow_minus, Fn::pow_general}) {
         for (double c : cases) {
             // The special value in each lane position, beside ordinary ones,
             // in four, eight and sixteen lanes.
@@ -219,6 +236,65 @@ TEST(VectorMath, SpecialArgumentsTakeTheScalarPath) {
             }
         }
     }
+}
+
+// The fixed-exponent path of Z^(5/17) and Z^(-5/17) over its whole range
+// [2^-3, 2), before the hand-off: within one ulp of the scalar pow, equal to
+// it almost always, handed off in few lanes; and at the ends of the range,
+// of its binades and of its mantissa intervals (first and last base of an
+// interval, one ulp either side), every lane as the scalar pow, handed off
+// exactly outside the range.
+template <class P> void check_fixed_power(const char* what) {
+    std::mt19937_64 rng(29);
+    std::uniform_real_distribution<double> u(-3.0, 1.0);
+    long lanes = 0, same = 0, handed = 0;
+    double worst = 0.0;
+    for (int i = 0; i < 250000; ++i) {
+        const d4 x{std::exp2(u(rng)), std::exp2(u(rng)), std::exp2(u(rng)), std::exp2(u(rng))};
+        m4 near;
+        const d4 y = vm::pow_fixed_core<P>(x, near);
+        for (int k = 0; k < 4; ++k) {
+            const double want = std::pow(x[k], P::exponent);
+            worst = std::max(worst, ulps_apart(y[k], want));
+            same += bits(y[k]) == bits(want) ? 1 : 0;
+            handed += near[k] != 0 ? 1 : 0;
+            ++lanes;
+        }
+    }
+    EXPECT_LE(worst, 1.0) << what;
+    EXPECT_GT(static_cast<double>(same), static_cast<double>(lanes) * 0.998) << what;
+    EXPECT_LT(static_cast<double>(handed), static_cast<double>(lanes) * 0.05) << what;
+
+    std::vector<double> edges;
+    for (int b = -4; b <= 1; ++b) {
+        for (int j = 0; j <= 128; j += 1) {
+            const double x = std::ldexp(1.0 + j / 128.0, b);
+            edges.push_back(x);
+            edges.push_back(std::nextafter(x, 0.0));
+            edges.push_back(std::nextafter(x, 4.0));
+        }
+    }
+    for (std::size_t i = 0; i + 4 <= edges.size(); i += 4) {
+        const d4 x{edges[i], edges[i + 1], edges[i + 2], edges[i + 3]};
+        m4 near;
+        vm::pow_fixed_core<P>(x, near);
+        const d4 y = vm::pow(x, P::exponent);
+        for (int k = 0; k < 4; ++k) {
+            const bool inside = x[k] >= 0.125 && x[k] < 2.0;
+            EXPECT_TRUE(inside || near[k] != 0) << what << ": " << x[k] << " not handed off";
+            EXPECT_EQ(bits(y[k]), bits(std::pow(x[k], P::exponent))) << what << " at " << x[k];
+        }
+    }
+}
+
+TEST(VectorMath, FixedExponentPathOverItsRangeAndAtItsEdges) {
+    if (!have_avx2_fma()) {
+        GTEST_SKIP() << "no AVX2 and FMA";
+    }
+    static_assert(vm::power_5_17::exponent == z_exp, "the table of sub-region 1's exponent");
+    static_assert(vm::power_minus_5_17::exponent == -z_exp, "and of its negative");
+    check_fixed_power<vm::power_5_17>("Z^(5/17)");
+    check_fixed_power<vm::power_minus_5_17>("Z^(-5/17)");
 }
 
 // Arguments whose values lie near a rounding midpoint, so that they are
@@ -241,7 +317,7 @@ TEST(VectorMath, HandedOffLanesInEveryPosition) {
             if (r.f == Fn::exp) {
                 vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), handed);
             } else {
-                vm::pow_core(x, z_exp, handed);
+                vm::pow_any_core(x, exponent_of(r.f), handed);
             }
             for (int k = 0; k < 4; ++k) {
                 (handed[k] != 0 ? near : far).push_back(x[k]);
