@@ -1,6 +1,7 @@
-// Four states at a time in the 256-bit registers of AVX2: the lane type of
-// numeric/lanes.h for the array calls. Included only by the file compiled
-// for AVX2 and FMA (batch_avx2.cpp).
+// Four states at a time in the 256-bit registers of AVX2, and eight or
+// sixteen as pairs of halves: the lane types of numeric/lanes.h for the
+// array calls. Included only by the files compiled for AVX2 and FMA
+// (batch_avx2.cpp, batch_avx2_steam.cpp, vector_math_test.cpp).
 //
 // The four arithmetic operators and the square root round each lane exactly
 // as the scalar operations do (no contraction: fused multiply-adds appear

@@ -24,18 +24,26 @@ using m8 = Pair<m4>;
 using d16 = Pair<d8>;
 using m16 = Pair<m8>;
 
-#define HYDRIX_PAIR_BINARY(op)                                                                     \
+// The mask of a lane type: what its comparisons give.
+template <class V> struct MaskOf { using type = m4; };
+template <class H> struct MaskOf<Pair<H>> { using type = Pair<typename MaskOf<H>::type>; };
+template <class V> using mask_t = typename MaskOf<V>::type;
+
+// R: the result type of the operation on halves of type H (H itself for
+// arithmetic, its mask for comparisons; the compiler's own type for a
+// comparison of two vectors may differ from m4 by name only).
+#define HYDRIX_PAIR_BINARY(op, R)                                                                  \
     template <class H>                                                                             \
-    [[gnu::always_inline]] inline auto operator op(Pair<H> a, Pair<H> b) noexcept {                \
-        return Pair<decltype(a.lo op b.lo)>{a.lo op b.lo, a.hi op b.hi};                           \
+    [[gnu::always_inline]] inline Pair<R> operator op(Pair<H> a, Pair<H> b) noexcept {             \
+        return Pair<R>{a.lo op b.lo, a.hi op b.hi};                                                \
     }                                                                                              \
     template <class H>                                                                             \
-    [[gnu::always_inline]] inline auto operator op(Pair<H> a, double b) noexcept {                 \
-        return Pair<decltype(a.lo op b)>{a.lo op b, a.hi op b};                                    \
+    [[gnu::always_inline]] inline Pair<R> operator op(Pair<H> a, double b) noexcept {              \
+        return Pair<R>{a.lo op b, a.hi op b};                                                      \
     }                                                                                              \
     template <class H>                                                                             \
-    [[gnu::always_inline]] inline auto operator op(double a, Pair<H> b) noexcept {                 \
-        return Pair<decltype(a op b.lo)>{a op b.lo, a op b.hi};                                    \
+    [[gnu::always_inline]] inline Pair<R> operator op(double a, Pair<H> b) noexcept {              \
+        return Pair<R>{a op b.lo, a op b.hi};                                                      \
     }
 #define HYDRIX_PAIR_ASSIGN(op)                                                                     \
     template <class H, class B>                                                                    \
@@ -43,16 +51,16 @@ using m16 = Pair<m8>;
         return a = a op b;                                                                         \
     }
 
-HYDRIX_PAIR_BINARY(+)
-HYDRIX_PAIR_BINARY(-)
-HYDRIX_PAIR_BINARY(*)
-HYDRIX_PAIR_BINARY(/)
-HYDRIX_PAIR_BINARY(<)
-HYDRIX_PAIR_BINARY(<=)
-HYDRIX_PAIR_BINARY(>)
-HYDRIX_PAIR_BINARY(>=)
-HYDRIX_PAIR_BINARY(==)
-HYDRIX_PAIR_BINARY(!=)
+HYDRIX_PAIR_BINARY(+, H)
+HYDRIX_PAIR_BINARY(-, H)
+HYDRIX_PAIR_BINARY(*, H)
+HYDRIX_PAIR_BINARY(/, H)
+HYDRIX_PAIR_BINARY(<, mask_t<H>)
+HYDRIX_PAIR_BINARY(<=, mask_t<H>)
+HYDRIX_PAIR_BINARY(>, mask_t<H>)
+HYDRIX_PAIR_BINARY(>=, mask_t<H>)
+HYDRIX_PAIR_BINARY(==, mask_t<H>)
+HYDRIX_PAIR_BINARY(!=, mask_t<H>)
 HYDRIX_PAIR_ASSIGN(+)
 HYDRIX_PAIR_ASSIGN(-)
 HYDRIX_PAIR_ASSIGN(*)

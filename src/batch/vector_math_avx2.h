@@ -1,6 +1,8 @@
-// The exponential, ten to a power and the real power of four doubles at once,
-// for the AVX2 array calls (included only by code compiled for AVX2 and FMA),
-// with the bits of the C library's exp and pow and of numeric/ten_to.h.
+// The exponential, ten to a power and the real power of four doubles at once
+// (and of eight or sixteen, two or four vectors, one hand-off call for each
+// eight), for the AVX2 array calls (included only by code compiled for AVX2
+// and FMA), with the bits of the C library's exp and pow and of
+// numeric/ten_to.h.
 //
 // exp(x + c), for a double x and a small correction c that carries the
 // rounding of the argument:
@@ -8,16 +10,19 @@
 //   exp(x + c) = 2^e 2^(j/128) exp(r + c).
 // ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact (by
 // Sterbenz's lemma), and r is carried as a rounded sum and its exact error.
-// 2^(j/128) is a 106-bit table entry T_hi + T_lo. With q = exp(r) - 1 (Taylor
-// to r^6, truncation below 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)):
-// the bracket is below 0.003 T_hi, so its rounding costs under 0.002 ulp, the
-// argument's under 0.003 ulp. Before its last rounding the value is within
-// 0.004 ulp of exact (measured: 0.0035 over 10^6 arguments against 40-digit
-// values), so it rounds correctly unless the exact value lies that close to
-// a rounding midpoint; the C library's exp (glibc: within 0.509 ulp with FMA,
-// 0.511 without) rounds correctly outside 0.011 ulp of one. A lane whose value lies within
-// exp_window of a midpoint therefore takes the C library's exp (3 % of the
-// lanes); every other lane has its bits already (vector_math_test).
+// 2^(j/128) is a 106-bit table entry T_hi + T_lo (a table row, read by
+// vector loads: on Zen 3 a gather of four doubles takes twice as long). With
+// q = exp(r) - 1 (Taylor to r^6 in Estrin's scheme, truncation below
+// 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)): the bracket is below
+// 0.003 T_hi, so its rounding costs under 0.002 ulp, the argument's under
+// 0.003 ulp. Before its last rounding the value is within 0.004 ulp of exact
+// (measured: 0.0032 over 2 10^5 arguments against 40-digit values), so it
+// rounds correctly unless the exact value lies that close to a rounding
+// midpoint; the C library's exp (glibc: within 0.509 ulp with FMA, 0.511
+// without) rounds correctly outside 0.011 ulp of one. A lane whose value
+// lies within exp_window of a midpoint therefore takes the C library's exp
+// (3 % of the lanes); every other lane has its bits already
+// (vector_math_test).
 // Arguments beyond |x| < 708, where the result would leave the normal range,
 // and NaN take the C library's exp too.
 //

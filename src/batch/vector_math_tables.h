@@ -273,8 +273,9 @@ alignas(64) constexpr double log_rows[128][4] = {
     {0x1.0080402010080p-1, 0x1.61e3efda46467p-1, 0x1.7923604841473p-57, 0x0.0p+0},
 };
 
-// x^e for e = 5/17 (as a double) and x in [2^-3, 2): row 128 b + j, b the binade and j the
-// mantissa interval, holds r_j, then (2^(b-3)/r_j)^e as hi, lo, then a zero.
+// x^e for e = 5/17 (as a double) and x in [2^-3, 2): row 128 b + j, b the
+// binade and j the mantissa interval, holds r_j, then (2^(b-3)/r_j)^e as hi,
+// lo, then a zero.
 struct power_5_17 {
     static constexpr double exponent = 0x1.2d2d2d2d2d2d3p-2;
     // binomial coefficients of r^2 to r^7
@@ -795,8 +796,9 @@ struct power_5_17 {
     };
 };
 
-// x^e for e = -5/17 (as a double) and x in [2^-3, 2): row 128 b + j, b the binade and j the
-// mantissa interval, holds r_j, then (2^(b-3)/r_j)^e as hi, lo, then a zero.
+// x^e for e = -5/17 (as a double) and x in [2^-3, 2): row 128 b + j, b the
+// binade and j the mantissa interval, holds r_j, then (2^(b-3)/r_j)^e as hi,
+// lo, then a zero.
 struct power_minus_5_17 {
     static constexpr double exponent = -0x1.2d2d2d2d2d2d3p-2;
     // binomial coefficients of r^2 to r^7

@@ -65,8 +65,9 @@ print(f"alignas(64) constexpr double log_rows[{N}][4] = {{\n{rows(log_rows, 4)}\
 for name, a, text in FIXED:
     coef = ", ".join(float(binomial(a, n)).hex() for n in range(2, 8))
     rows_a = rows(fixed_rows(a), 4)
-    print(f"""// x^e for e = {text} (as a double) and x in [2^-3, 2): row 128 b + j, b the binade and j the
-// mantissa interval, holds r_j, then (2^(b-3)/r_j)^e as hi, lo, then a zero.
+    print(f"""// x^e for e = {text} (as a double) and x in [2^-3, 2): row 128 b + j, b the
+// binade and j the mantissa interval, holds r_j, then (2^(b-3)/r_j)^e as hi,
+// lo, then a zero.
 struct {name} {{
     static constexpr double exponent = {float(a).hex()};
     // binomial coefficients of r^2 to r^7
