@@ -10,8 +10,7 @@
 //   exp(x + c) = 2^e 2^(j/128) exp(r + c).
 // ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact (by
 // Sterbenz's lemma), and r is carried as a rounded sum and its exact error.
-// 2^(j/128) is a 106-bit table entry T_hi + T_lo (a table row, read by
-// vector loads: on Zen 3 a gather of four doubles takes twice as long). With
+// 2^(j/128) is a 106-bit table entry T_hi + T_lo (gathered). With
 // q = exp(r) - 1 (Taylor to r^6 in Estrin's scheme, truncation below
 // 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)): the bracket is below
 // 0.003 T_hi, so its rounding costs under 0.002 ulp, the argument's under
@@ -116,7 +115,12 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
 
 // exp(x + c) for lanes with |x| < 708; |c| within a few ulps of x. Sets
 // `near` in the lanes whose value before the last rounding lies within
-// `window` ulps of a rounding midpoint (see vector_math::exp).
+// `window` ulps of a rounding midpoint (see vector_math::exp). The table
+// rows by vector loads (Rows) with ByRows, else gathered: in the blocks of
+// eight and sixteen, with other vectors in flight, the loads take some 4 %
+// less time per state on Zen 3 (measured); four at a time the two take the
+// same time, and the gathers six times fewer instructions.
+template <bool ByRows = false>
 [[gnu::always_inline]] inline d4 exp_core(d4 x, d4 c, d4 window, m4& near) noexcept {
     const d4 t = fma(x, splat(inv_step), splat(shift));
     const d4 kd = t - shift;
@@ -128,7 +132,13 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     re = fma(kd, splat(-C2), u) + re + c; // u's rounding, then the correction
     const m4 j = ki & 127;
     d4 T_hi, T_lo;
-    Rows(j).columns(exp2_rows, 0, T_hi, T_lo);
+    if constexpr (ByRows) {
+        Rows(j).columns(exp2_rows, 0, T_hi, T_lo);
+    } else {
+        const __m256i row = reinterpret_cast<__m256i>(j + j);
+        T_hi = _mm256_i64gather_pd(&exp2_rows[0][0], row, 8);
+        T_lo = _mm256_i64gather_pd(&exp2_rows[0][1], row, 8);
+    }
     const d4 r2 = r * r;
     // exp(r) - 1 - r, Taylor to r^6, in powers of r^2 (Estrin's scheme: a
     // chain of three fused multiply-adds instead of five)
@@ -199,8 +209,8 @@ inline d4 exp(d4 x) noexcept {
 }
 [[gnu::always_inline]] inline d8 exp(d8 x) noexcept {
     m4 near_lo, near_hi;
-    const d8 y{exp_core(x.lo, splat(0.0), splat(exp_window), near_lo),
-               exp_core(x.hi, splat(0.0), splat(exp_window), near_hi)};
+    const d8 y{exp_core<true>(x.lo, splat(0.0), splat(exp_window), near_lo),
+               exp_core<true>(x.hi, splat(0.0), splat(exp_window), near_hi)};
     return patch(y, m8{near_lo | outside(x.lo, 708.0), near_hi | outside(x.hi, 708.0)}, x, 0.0,
                  exp_lane);
 }
