@@ -10,7 +10,8 @@
 //   exp(x + c) = 2^e 2^(j/128) exp(r + c).
 // ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact (by
 // Sterbenz's lemma), and r is carried as a rounded sum and its exact error.
-// 2^(j/128) is a 106-bit table entry T_hi + T_lo (gathered). With
+// 2^(j/128) is a 106-bit table entry T_hi + T_lo (a table row, read by
+// vector loads: on Zen 3 a gather of four doubles takes twice as long). With
 // q = exp(r) - 1 (Taylor to r^6 in Estrin's scheme, truncation below
 // 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)): the bracket is below
 // 0.003 T_hi, so its rounding costs under 0.002 ulp, the argument's under
@@ -59,28 +60,28 @@ typedef std::uint64_t u4 __attribute__((vector_size(32))); // bit patterns, wrap
 [[gnu::always_inline]] inline d4 splat(double x) noexcept {
     return d4{x, x, x, x};
 }
-// Rows index[0..3] of a table, as the lanes of its columns 0 and 1 (and 2
-// for rows of four): one load of two doubles per row and column pair, then
-// unpacked. (Zen 3 takes about twice as long for a gather of four doubles
-// as for these loads and shuffles.)
-struct Rows {
-    std::int64_t i0, i1, i2, i3;
-    explicit Rows(m4 index) noexcept {
-        const __m256i v = reinterpret_cast<__m256i>(index);
+// Rows index[0..3] of a table of N doubles a row, as the lanes of its
+// columns 0 and 1 (and 2 for rows of four): one load of two doubles per row
+// and column pair, then unpacked. The offsets of the rows are formed as one
+// vector and then taken apart. (Zen 3 takes about twice as long for a
+// gather of four doubles as for these loads and shuffles.)
+template <int N> struct Rows {
+    const double* base;
+    std::int64_t i0, i1, i2, i3; // offsets in doubles
+    Rows(const double (*table)[N], m4 index) noexcept : base(&table[0][0]) {
+        const __m256i v = reinterpret_cast<__m256i>(index * N);
         const __m128i lo = _mm256_castsi256_si128(v), hi = _mm256_extracti128_si256(v, 1);
         i0 = _mm_cvtsi128_si64(lo);
         i1 = _mm_extract_epi64(lo, 1);
         i2 = _mm_cvtsi128_si64(hi);
         i3 = _mm_extract_epi64(hi, 1);
     }
-    // Columns c and c + 1 of rows of N doubles.
-    template <int N>
-    [[gnu::always_inline]] void columns(const double (*table)[N], int c, d4& a,
-                                        d4& b) const noexcept {
-        const __m256d r02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(&table[i0][c])),
-                                                 _mm_load_pd(&table[i2][c]), 1);
-        const __m256d r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(&table[i1][c])),
-                                                 _mm_load_pd(&table[i3][c]), 1);
+    // Columns c and c + 1.
+    [[gnu::always_inline]] void columns(int c, d4& a, d4& b) const noexcept {
+        const __m256d r02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(base + i0 + c)),
+                                                 _mm_load_pd(base + i2 + c), 1);
+        const __m256d r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(base + i1 + c)),
+                                                 _mm_load_pd(base + i3 + c), 1);
         a = _mm256_unpacklo_pd(r02, r13);
         b = _mm256_unpackhi_pd(r02, r13);
     }
@@ -115,12 +116,7 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
 
 // exp(x + c) for lanes with |x| < 708; |c| within a few ulps of x. Sets
 // `near` in the lanes whose value before the last rounding lies within
-// `window` ulps of a rounding midpoint (see vector_math::exp). The table
-// rows by vector loads (Rows) with ByRows, else gathered: in the blocks of
-// eight and sixteen, with other vectors in flight, the loads take some 4 %
-// less time per state on Zen 3 (measured); four at a time the two take the
-// same time, and the gathers six times fewer instructions.
-template <bool ByRows = false>
+// `window` ulps of a rounding midpoint (see vector_math::exp).
 [[gnu::always_inline]] inline d4 exp_core(d4 x, d4 c, d4 window, m4& near) noexcept {
     const d4 t = fma(x, splat(inv_step), splat(shift));
     const d4 kd = t - shift;
@@ -132,13 +128,7 @@ template <bool ByRows = false>
     re = fma(kd, splat(-C2), u) + re + c; // u's rounding, then the correction
     const m4 j = ki & 127;
     d4 T_hi, T_lo;
-    if constexpr (ByRows) {
-        Rows(j).columns(exp2_rows, 0, T_hi, T_lo);
-    } else {
-        const __m256i row = reinterpret_cast<__m256i>(j + j);
-        T_hi = _mm256_i64gather_pd(&exp2_rows[0][0], row, 8);
-        T_lo = _mm256_i64gather_pd(&exp2_rows[0][1], row, 8);
-    }
+    Rows<2>(exp2_rows, j).columns(0, T_hi, T_lo);
     const d4 r2 = r * r;
     // exp(r) - 1 - r, Taylor to r^6, in powers of r^2 (Estrin's scheme: a
     // chain of three fused multiply-adds instead of five)
@@ -209,8 +199,8 @@ inline d4 exp(d4 x) noexcept {
 }
 [[gnu::always_inline]] inline d8 exp(d8 x) noexcept {
     m4 near_lo, near_hi;
-    const d8 y{exp_core<true>(x.lo, splat(0.0), splat(exp_window), near_lo),
-               exp_core<true>(x.hi, splat(0.0), splat(exp_window), near_hi)};
+    const d8 y{exp_core(x.lo, splat(0.0), splat(exp_window), near_lo),
+               exp_core(x.hi, splat(0.0), splat(exp_window), near_hi)};
     return patch(y, m8{near_lo | outside(x.lo, 708.0), near_hi | outside(x.hi, 708.0)}, x, 0.0,
                  exp_lane);
 }
@@ -260,10 +250,10 @@ template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
     const d4 m = reinterpret_cast<d4>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);
     const d4 kd = _mm256_cvtepi32_pd(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
         reinterpret_cast<__m256i>(k), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0))));
-    const Rows row(j);
+    const Rows<4> row(log_rows, j);
     d4 inv_centre, log_centre_hi, log_centre_lo, unused;
-    row.columns(log_rows, 0, inv_centre, log_centre_hi);
-    row.columns(log_rows, 2, log_centre_lo, unused);
+    row.columns(0, inv_centre, log_centre_hi);
+    row.columns(2, log_centre_lo, unused);
     const d4 r = fma(m, inv_centre, splat(-1.0));
     // log1p(r) - r, to r^8, in powers of r^2 (Estrin's scheme)
     const d4 r2 = r * r;
@@ -307,10 +297,10 @@ template <class P> [[gnu::always_inline]] inline d4 pow_fixed_core(d4 x, m4& red
     // (zero, subnormals, negative bases, infinities and NaN fall outside).
     const m4 row = reinterpret_cast<m4>((ubits >> 45) - static_cast<std::uint64_t>(1020 << 7));
     const m4 inside = (row > -1) & (row < 512);
-    const Rows rows(row & 511);
+    const Rows<4> rows(P::rows, row & 511);
     d4 inv_centre, T_hi, T_lo, unused;
-    rows.columns(P::rows, 0, inv_centre, T_hi);
-    rows.columns(P::rows, 2, T_lo, unused);
+    rows.columns(0, inv_centre, T_hi);
+    rows.columns(2, T_lo, unused);
     const d4 m = reinterpret_cast<d4>((ubits & 0x000fffffffffffff) | 0x3ff0000000000000);
     const d4 r = fma(m, inv_centre, splat(-1.0));
     // (1 + r)^e - 1 = e r + r^2 (c2 + c3 r + ... + c7 r^5), Estrin's scheme

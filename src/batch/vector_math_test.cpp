@@ -189,14 +189,6 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
             d4 y;
             if (r.f == Fn::exp) {
                 y = vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), near);
-                // The table read by rows instead of gathered: the same lanes.
-                m4 near_rows;
-                const d4 y_rows =
-                    vm::exp_core<true>(x, vm::splat(0.0), vm::splat(vm::exp_window), near_rows);
-                for (int k = 0; k < 4; ++k) {
-                    ASSERT_EQ(bits(y[k]), bits(y_rows[k])) << r.what << " at " << x[k];
-                    ASSERT_EQ(near[k], near_rows[k]) << r.what << " at " << x[k];
-                }
             } else {
                 y = vm::pow_core(x, exponent_of(r.f), near); // the general path
             }
