@@ -22,11 +22,13 @@ namespace {
 
 // One block, out of line: a refused block returns before it fills the
 // fields, which report() then does not choose, and inlined into the loop
-// the compiler cannot tell.
+// the compiler cannot tell. The inputs by address: a block of eight or more
+// passed by value went through the stack in halves, and the reads of halves
+// of whole-vector stores waited for the stores to reach the cache.
 template <bool Slopes, class V>
-[[gnu::noinline]] typename Lanes<V>::Mask liquid_block(V p, V tc,
+[[gnu::noinline]] typename Lanes<V>::Mask liquid_block(const double* p, const double* tc,
                                                        whole_state::Properties<V>& o) noexcept {
-    return whole_state::liquid<Slopes, V>(p, tc, o);
+    return whole_state::liquid<Slopes, V>(load<V>(p), load<V>(tc), o);
 }
 
 // One block of four liquid densities, as density_of in liquid.cpp forms each:

@@ -15,9 +15,9 @@ namespace {
 
 // One block, out of line (see liquid_block in batch_avx2.cpp).
 template <bool Slopes, class V>
-[[gnu::noinline]] typename Lanes<V>::Mask steam_block(V p, V tc,
+[[gnu::noinline]] typename Lanes<V>::Mask steam_block(const double* p, const double* tc,
                                                       whole_state::Properties<V>& o) noexcept {
-    return whole_state::steam<Slopes, V>(p, tc, o);
+    return whole_state::steam<Slopes, V>(load<V>(p), load<V>(tc), o);
 }
 
 } // namespace

@@ -142,12 +142,12 @@ std::size_t blocks(BlockWide wide, Block4 four, ScalarState single, std::size_t 
         // (the slopes only with Slopes), and clearing the struct cost a
         // tenth of the block's time.
         whole_state::Properties<Wide> s;
-        const auto ok = wide(load<Wide>(p + i), load<Wide>(tc + i), s);
+        const auto ok = wide(p + i, tc + i, s);
         refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
     }
     for (; i + 4 <= n; i += 4) {
         whole_state::Properties<d4> s;
-        const m4 ok = four(load<d4>(p + i), load<d4>(tc + i), s);
+        const m4 ok = four(p + i, tc + i, s);
         refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
     }
     for (; i < n; ++i) {
