@@ -84,15 +84,15 @@ std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const doub
                                                  status != nullptr ? status + i : nullptr);
 }
 
-// The block width of each call, the fastest on Zen 3: without slopes the
-// liquid is bound by the latency of its chain (the power, the divisions) and
-// gains from four vectors side by side; with slopes the spills of sixteen
-// lanes cost what their overlap gains.
+// The block width of each call, the fastest on Zen 3: sixteen, with and
+// without slopes. The liquid is bound by the latency of its chain (the
+// power, the divisions) and gains from four vectors side by side more than
+// their spills cost.
 std::size_t liquid_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                     hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true, d8>(liquid_block<true, d8>, liquid_block<true, d4>, liquid_state, n, p,
-                                tc, out, status);
+        return blocks<true, d16>(liquid_block<true, d16>, liquid_block<true, d4>, liquid_state, n,
+                                 p, tc, out, status);
     }
     return blocks<false, d16>(liquid_block<false, d16>, liquid_block<false, d4>, liquid_state, n, p,
                               tc, out, status);
