@@ -22,12 +22,13 @@ template <bool Slopes, class V>
 
 } // namespace
 
-// The block width of each call, the fastest on Zen 3: eight, with and
-// without slopes (sixteen spill more than their overlap gains).
+// The block width of each call, the fastest on Zen 3: eight without slopes;
+// with slopes four (eight measured from 4 % faster to 8 % slower, with the
+// placement of the code).
 std::size_t steam_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                    hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true, d8>(steam_block<true, d8>, steam_block<true, d4>, steam_state, n, p, tc,
+        return blocks<true, d4>(steam_block<true, d4>, steam_block<true, d4>, steam_state, n, p, tc,
                                 out, status);
     }
     return blocks<false, d8>(steam_block<false, d8>, steam_block<false, d4>, steam_state, n, p, tc,
