@@ -42,11 +42,12 @@ template <> struct Lanes<d4> {
         return _mm256_testz_si256(v, v) != 0;
     }
     static m4 both(m4 a, m4 b) noexcept { return a & b; }
-    // Exponent field not all ones: neither an infinity nor a NaN.
+    // |x| below infinity: neither an infinity nor a NaN (the quiet
+    // comparison, false for NaN without raising a flag). Two instructions
+    // where the test of the exponent field takes three.
     static m4 finite(d4 x) noexcept {
-        constexpr std::int64_t exponent = 0x7ff0000000000000;
-        const m4 bits = reinterpret_cast<m4>(x) & exponent;
-        return bits != exponent;
+        constexpr double inf = __builtin_inf();
+        return reinterpret_cast<m4>(_mm256_cmp_pd(fabs(x), splat(inf), _CMP_LT_OQ));
     }
     static d4 splat(double x) noexcept { return d4{x, x, x, x}; }
     static d4 select(m4 m, d4 a, d4 b) noexcept {
