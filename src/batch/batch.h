@@ -12,7 +12,8 @@ namespace hydrix {
 
 // Each element as liquid_state / steam_state would give it, bit for bit;
 // status may be null. Returns the number of elements whose status is not 0.
-// Four states at a time with AVX2 where the processor has it, else one by one.
+// Blocks of four to sixteen states with AVX2 where the processor has it, else
+// one by one.
 std::size_t liquid_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                                hydrix_properties* out, std::int32_t* status) noexcept;
 std::size_t steam_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
@@ -52,7 +53,7 @@ std::size_t liquid_density_array_scalar(std::size_t n, const double* p, const do
                                         bool deriv, double* rho, double* drhodp, double* drhodt,
                                         std::int32_t* status) noexcept;
 
-// ...and, in the x86-64 Linux builds, four at a time with AVX2; call these
+// ...and, in the x86-64 Linux builds, in blocks with AVX2; call these
 // only where avx2_available() says so.
 #if HYDRIX_BATCH_AVX2
 bool avx2_available() noexcept;

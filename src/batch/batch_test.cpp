@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -114,6 +115,65 @@ TEST(StateArrays, SteamElementsAreTheScalarCalls) {
         check("AVX2", hydrix::steam_state_array_avx2, hydrix::steam_state, in);
     }
 #endif
+}
+
+// Every count from 0 to 63 over one shuffled slice of each grid (accepted
+// and refused states mixed): the blocks of sixteen, eight and four, every
+// remainder, each element the scalar call; and nothing written past the
+// n-th result or status (the blocks write their results four at a time).
+TEST(StateArrays, EveryBlockWidthAndRemainderAndNothingPastTheEnd) {
+    constexpr std::size_t most = 63;
+    struct Way {
+        const char* what;
+        ArrayCall array;
+        StateCall single;
+        Inputs in;
+    };
+    std::vector<Way> ways = {
+        {"liquid", hydrix::liquid_state_array, hydrix::liquid_state,
+         shuffled(hydrix::test::liquid_grid(61, 23))},
+        {"steam", hydrix::steam_state_array, hydrix::steam_state,
+         shuffled(hydrix::test::steam_grid(61, 23))},
+    };
+#if HYDRIX_BATCH_AVX2
+    if (hydrix::avx2_available()) {
+        ways.push_back(
+            {"liquid, AVX2", hydrix::liquid_state_array_avx2, hydrix::liquid_state, ways[0].in});
+        ways.push_back(
+            {"steam, AVX2", hydrix::steam_state_array_avx2, hydrix::steam_state, ways[1].in});
+    }
+#endif
+    for (const Way& w : ways) {
+        ASSERT_GE(w.in.p.size(), most);
+        std::size_t refused_somewhere = 0;
+        for (bool slopes : {false, true}) {
+            for (std::size_t n = 0; n <= most; ++n) {
+                constexpr std::int32_t unwritten = -7;
+                hydrix_properties mark;
+                std::memset(&mark, 0x5a, sizeof mark);
+                std::vector<hydrix_properties> out(n + 2, mark);
+                std::vector<std::int32_t> status(n + 2, unwritten);
+                const std::size_t refused =
+                    w.array(n, w.in.p.data(), w.in.tc.data(), slopes, out.data(), status.data());
+                std::size_t want_refused = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    hydrix_properties want;
+                    const std::int32_t s = w.single(w.in.p[i], w.in.tc[i], slopes, want);
+                    want_refused += s != 0 ? 1u : 0u;
+                    EXPECT_EQ(status[i], s) << w.what << ", n = " << n << ", element " << i;
+                    EXPECT_TRUE(same_bits(out[i], want))
+                        << w.what << ", n = " << n << ", element " << i;
+                }
+                EXPECT_EQ(refused, want_refused) << w.what << ", n = " << n;
+                refused_somewhere += refused;
+                for (std::size_t i = n; i < n + 2; ++i) {
+                    EXPECT_TRUE(same_bits(out[i], mark)) << w.what << ", n = " << n;
+                    EXPECT_EQ(status[i], unwritten) << w.what << ", n = " << n;
+                }
+            }
+        }
+        EXPECT_GT(refused_somewhere, 0u) << w.what;
+    }
 }
 
 // The saturation line over arrays: dense temperatures (far beyond the line

@@ -1,6 +1,7 @@
-// Four states at a time in the 256-bit registers of AVX2: the lane type of
-// numeric/lanes.h for the array calls. Included only by the file compiled
-// for AVX2 and FMA (batch_avx2.cpp).
+// Four states at a time in the 256-bit registers of AVX2, and eight or
+// sixteen as pairs of halves: the lane types of numeric/lanes.h for the
+// array calls. Included only by the files compiled for AVX2 and FMA
+// (batch_avx2.cpp, batch_avx2_steam.cpp, vector_math_test.cpp).
 //
 // The four arithmetic operators and the square root round each lane exactly
 // as the scalar operations do (no contraction: fused multiply-adds appear
@@ -25,8 +26,12 @@
 
 namespace hydrix {
 
+using vector_math::d16;
 using vector_math::d4;
+using vector_math::d8;
+using vector_math::m16;
 using vector_math::m4;
+using vector_math::m8;
 
 template <> struct Lanes<d4> {
     using Mask = m4;
@@ -37,11 +42,12 @@ template <> struct Lanes<d4> {
         return _mm256_testz_si256(v, v) != 0;
     }
     static m4 both(m4 a, m4 b) noexcept { return a & b; }
-    // Exponent field not all ones: neither an infinity nor a NaN.
+    // |x| below infinity: neither an infinity nor a NaN (the quiet
+    // comparison, false for NaN without raising a flag). Two instructions
+    // where the test of the exponent field takes three.
     static m4 finite(d4 x) noexcept {
-        constexpr std::int64_t exponent = 0x7ff0000000000000;
-        const m4 bits = reinterpret_cast<m4>(x) & exponent;
-        return bits != exponent;
+        constexpr double inf = __builtin_inf();
+        return reinterpret_cast<m4>(_mm256_cmp_pd(fabs(x), splat(inf), _CMP_LT_OQ));
     }
     static d4 splat(double x) noexcept { return d4{x, x, x, x}; }
     static d4 select(m4 m, d4 a, d4 b) noexcept {
@@ -65,6 +71,35 @@ template <> struct Lanes<d4> {
         f(a, r);
         return load(r);
     }
+};
+
+// Eight or sixteen states at a time, two halves of a narrower lane type
+// (batch/pairs_avx2.h): each function applies the narrower one to each half;
+// the exponential and the power of eight lanes with one hand-off to the
+// scalar library for the eight.
+template <class H> struct Lanes<vector_math::Pair<H>> {
+    using V = vector_math::Pair<H>;
+    using LH = Lanes<H>;
+    using Mask = vector_math::Pair<typename LH::Mask>;
+    static constexpr bool scalar = false;
+    [[gnu::always_inline]] static bool none(Mask m) noexcept { return LH::none(m.lo | m.hi); }
+    [[gnu::always_inline]] static Mask both(Mask a, Mask b) noexcept { return a & b; }
+    [[gnu::always_inline]] static Mask finite(V x) noexcept {
+        return Mask{LH::finite(x.lo), LH::finite(x.hi)};
+    }
+    [[gnu::always_inline]] static V splat(double x) noexcept {
+        return V{LH::splat(x), LH::splat(x)};
+    }
+    [[gnu::always_inline]] static V select(Mask m, V a, V b) noexcept {
+        return V{LH::select(m.lo, a.lo, b.lo), LH::select(m.hi, a.hi, b.hi)};
+    }
+    [[gnu::always_inline]] static V sqrt(V x) noexcept { return V{LH::sqrt(x.lo), LH::sqrt(x.hi)}; }
+    [[gnu::always_inline]] static V exp(V x) noexcept { return vector_math::exp(x); }
+    [[gnu::always_inline]] static V ten_to(V x) noexcept { return vector_math::ten_to(x); }
+    [[gnu::always_inline]] static V log(V x) noexcept { return V{LH::log(x.lo), LH::log(x.hi)}; }
+    [[gnu::always_inline]] static V fabs(V x) noexcept { return V{LH::fabs(x.lo), LH::fabs(x.hi)}; }
+    [[gnu::always_inline]] static Mask not_(Mask m) noexcept { return ~m; }
+    [[gnu::always_inline]] static V pow(V x, double e) noexcept { return vector_math::pow(x, e); }
 };
 
 } // namespace hydrix

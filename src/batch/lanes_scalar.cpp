@@ -13,20 +13,12 @@ void log_lanes(const double (&x)[4], double (&y)[4]) noexcept {
     }
 }
 
-void exp_some(const double (&x)[4], double, int mask, double (&y)[4]) noexcept {
-    for (int i = 0; i < 4; ++i) {
-        if ((mask >> i) & 1) {
-            y[i] = std::exp(x[i]);
-        }
-    }
+double exp_lane(double x, double) noexcept {
+    return std::exp(x);
 }
 
-void pow_some(const double (&x)[4], double e, int mask, double (&y)[4]) noexcept {
-    for (int i = 0; i < 4; ++i) {
-        if ((mask >> i) & 1) {
-            y[i] = std::pow(x[i], e);
-        }
-    }
+double pow_lane(double x, double e) noexcept {
+    return std::pow(x, e);
 }
 
 } // namespace hydrix

@@ -1,6 +1,8 @@
-// The exponential, ten to a power and the real power of four doubles at once,
-// for the AVX2 array calls (included only by code compiled for AVX2 and FMA),
-// with the bits of the C library's exp and pow and of numeric/ten_to.h.
+// The exponential, ten to a power and the real power of four doubles at once
+// (and of eight or sixteen, two or four vectors, one hand-off call for each
+// eight), for the AVX2 array calls (included only by code compiled for AVX2
+// and FMA), with the bits of the C library's exp and pow and of
+// numeric/ten_to.h.
 //
 // exp(x + c), for a double x and a small correction c that carries the
 // rounding of the argument:
@@ -8,16 +10,19 @@
 //   exp(x + c) = 2^e 2^(j/128) exp(r + c).
 // ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact (by
 // Sterbenz's lemma), and r is carried as a rounded sum and its exact error.
-// 2^(j/128) is a 106-bit table entry T_hi + T_lo. With q = exp(r) - 1 (Taylor
-// to r^6, truncation below 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)):
-// the bracket is below 0.003 T_hi, so its rounding costs under 0.002 ulp, the
-// argument's under 0.003 ulp. Before its last rounding the value is within
-// 0.004 ulp of exact (measured: 0.0035 over 10^6 arguments against 40-digit
-// values), so it rounds correctly unless the exact value lies that close to
-// a rounding midpoint; the C library's exp (glibc: within 0.509 ulp with FMA,
-// 0.511 without) rounds correctly outside 0.011 ulp of one. A lane whose value lies within
-// exp_window of a midpoint therefore takes the C library's exp (3 % of the
-// lanes); every other lane has its bits already (vector_math_test).
+// 2^(j/128) is a 106-bit table entry T_hi + T_lo (a table row, read by
+// vector loads: on Zen 3 a gather of four doubles takes twice as long). With
+// q = exp(r) - 1 (Taylor to r^6 in Estrin's scheme, truncation below
+// 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)): the bracket is below
+// 0.003 T_hi, so its rounding costs under 0.002 ulp, the argument's under
+// 0.003 ulp. Before its last rounding the value is within 0.004 ulp of exact
+// (measured: 0.0032 over 2 10^5 arguments against 40-digit values), so it
+// rounds correctly unless the exact value lies that close to a rounding
+// midpoint; the C library's exp (glibc: within 0.509 ulp with FMA, 0.511
+// without) rounds correctly outside 0.011 ulp of one. A lane whose value
+// lies within exp_window of a midpoint therefore takes the C library's exp
+// (3 % of the lanes); every other lane has its bits already
+// (vector_math_test).
 // Arguments beyond |x| < 708, where the result would leave the normal range,
 // and NaN take the C library's exp too.
 //
@@ -30,11 +35,14 @@
 // of exact; glibc's pow within 0.509 ulp plus 4.1e-5 ulp per unit of
 // |y log x|, hence the band of pow_window (3.5 % of the lanes for Z^(5/17)).
 // Bases outside [2^-1000, 2^1000] (zero, negative, infinite, NaN) and
-// products beyond |y log x| < 700 take the C library's pow.
+// products beyond |y log x| < 700 take the C library's pow. The exponents
+// with a table of their own (5/17 and -5/17) take a shorter path, without
+// the logarithm and the exponential (pow_fixed_core).
 #ifndef HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 #define HYDRIX_BATCH_VECTOR_MATH_AVX2_H
 
 #include "batch/lanes_scalar.h"
+#include "batch/pairs_avx2.h"
 #include "batch/vector_math_tables.h"
 
 #include <immintrin.h>
@@ -44,8 +52,6 @@
 namespace hydrix {
 namespace vector_math {
 
-typedef double d4 __attribute__((vector_size(32)));
-typedef std::int64_t m4 __attribute__((vector_size(32)));
 typedef std::uint64_t u4 __attribute__((vector_size(32))); // bit patterns, wrapping
 
 [[gnu::always_inline]] inline d4 fma(d4 a, d4 b, d4 c) noexcept {
@@ -54,9 +60,32 @@ typedef std::uint64_t u4 __attribute__((vector_size(32))); // bit patterns, wrap
 [[gnu::always_inline]] inline d4 splat(double x) noexcept {
     return d4{x, x, x, x};
 }
-[[gnu::always_inline]] inline d4 gather(const double* table, m4 index) noexcept {
-    return _mm256_i64gather_pd(table, reinterpret_cast<__m256i>(index), 8);
-}
+// Rows index[0..3] of a table of N doubles a row, as the lanes of its
+// columns 0 and 1 (and 2 for rows of four): one load of two doubles per row
+// and column pair, then unpacked. The offsets of the rows are formed as one
+// vector and then taken apart. (Zen 3 takes about twice as long for a
+// gather of four doubles as for these loads and shuffles.)
+template <int N> struct Rows {
+    const double* base;
+    std::int64_t i0, i1, i2, i3; // offsets in doubles
+    Rows(const double (*table)[N], m4 index) noexcept : base(&table[0][0]) {
+        const __m256i v = reinterpret_cast<__m256i>(index * N);
+        const __m128i lo = _mm256_castsi256_si128(v), hi = _mm256_extracti128_si256(v, 1);
+        i0 = _mm_cvtsi128_si64(lo);
+        i1 = _mm_extract_epi64(lo, 1);
+        i2 = _mm_cvtsi128_si64(hi);
+        i3 = _mm_extract_epi64(hi, 1);
+    }
+    // Columns c and c + 1.
+    [[gnu::always_inline]] void columns(int c, d4& a, d4& b) const noexcept {
+        const __m256d r02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(base + i0 + c)),
+                                                 _mm_load_pd(base + i2 + c), 1);
+        const __m256d r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(base + i1 + c)),
+                                                 _mm_load_pd(base + i3 + c), 1);
+        a = _mm256_unpacklo_pd(r02, r13);
+        b = _mm256_unpackhi_pd(r02, r13);
+    }
+};
 [[gnu::always_inline]] inline d4 abs(d4 x) noexcept {
     return reinterpret_cast<d4>(reinterpret_cast<m4>(x) & 0x7fffffffffffffff);
 }
@@ -98,14 +127,14 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     two_sum(r1, -u, r, re);
     re = fma(kd, splat(-C2), u) + re + c; // u's rounding, then the correction
     const m4 j = ki & 127;
-    const d4 T_hi = gather(exp2_hi, j);
-    const d4 T_lo = gather(exp2_lo, j);
+    d4 T_hi, T_lo;
+    Rows<2>(exp2_rows, j).columns(0, T_hi, T_lo);
     const d4 r2 = r * r;
-    // exp(r) - 1 - r, Taylor to r^6
-    d4 q = fma(r, splat(1.0 / 720.0), splat(1.0 / 120.0));
-    q = fma(q, r, splat(1.0 / 24.0));
-    q = fma(q, r, splat(1.0 / 6.0));
-    q = fma(q, r, splat(0.5));
+    // exp(r) - 1 - r, Taylor to r^6, in powers of r^2 (Estrin's scheme: a
+    // chain of three fused multiply-adds instead of five)
+    const d4 q01 = fma(r, splat(1.0 / 6.0), splat(0.5));
+    const d4 q23 = fma(r, splat(1.0 / 120.0), splat(1.0 / 24.0));
+    d4 q = fma(r2, fma(r2, splat(1.0 / 720.0), q23), q01);
     q = fma(q, r2, re + re * r); // exp(r + re) - 1 - r to first order in re
     const d4 s = fma(T_hi, r, fma(T_hi, q, T_lo));
     const d4 y = T_hi + s;
@@ -126,17 +155,39 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     return ~(abs(x) < bound);
 }
 
+using ScalarLane = double (*)(double, double) noexcept;
+
+// The scalar library's value in the lanes of `mask` (bit k for lane k), out
+// of line: the hot path keeps its registers, and each value is blended into
+// the vector in a register (reloading a vector over stores of single lanes
+// would wait for them to reach the cache).
+[[gnu::noinline, gnu::cold]] inline d4 patch_lanes(d4 y, d4 x, int mask, double e,
+                                                   ScalarLane f) noexcept {
+    alignas(32) double a[4];
+    _mm256_store_pd(a, x);
+    for (; mask != 0; mask &= mask - 1) {
+        const int k = __builtin_ctz(static_cast<unsigned>(mask));
+        const m4 lane = m4{0, 1, 2, 3} == static_cast<std::int64_t>(k);
+        y = _mm256_blendv_pd(y, splat(f(a[k], e)), reinterpret_cast<__m256d>(lane));
+    }
+    return y;
+}
+
 // The scalar library's value in the lanes of `redo`.
-[[gnu::always_inline]] inline d4 patch(d4 y, m4 redo, d4 x, double e,
-                                       void (*f)(const double (&)[4], double, int,
-                                                 double (&)[4]) noexcept) noexcept {
+[[gnu::always_inline]] inline d4 patch(d4 y, m4 redo, d4 x, double e, ScalarLane f) noexcept {
     const int mask = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo));
-    if (__builtin_expect(mask != 0, 0)) {
-        double a[4], r[4];
-        _mm256_storeu_pd(a, x);
-        _mm256_storeu_pd(r, y);
-        f(a, e, mask, r);
-        y = _mm256_loadu_pd(r);
+    return __builtin_expect(mask != 0, 0) ? patch_lanes(y, x, mask, e, f) : y;
+}
+[[gnu::always_inline]] inline d8 patch(d8 y, m8 redo, d8 x, double e, ScalarLane f) noexcept {
+    const int lo = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.lo));
+    const int hi = _mm256_movemask_pd(reinterpret_cast<__m256d>(redo.hi));
+    if (__builtin_expect((lo | hi) != 0, 0)) {
+        if (lo != 0) {
+            y.lo = patch_lanes(y.lo, x.lo, lo, e, f);
+        }
+        if (hi != 0) {
+            y.hi = patch_lanes(y.hi, x.hi, hi, e, f);
+        }
     }
     return y;
 }
@@ -144,27 +195,44 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
 inline d4 exp(d4 x) noexcept {
     m4 near;
     const d4 y = exp_core(x, splat(0.0), splat(exp_window), near);
-    return patch(y, near | outside(x, 708.0), x, 0.0, exp_some);
+    return patch(y, near | outside(x, 708.0), x, 0.0, exp_lane);
+}
+[[gnu::always_inline]] inline d8 exp(d8 x) noexcept {
+    m4 near_lo, near_hi;
+    const d8 y{exp_core(x.lo, splat(0.0), splat(exp_window), near_lo),
+               exp_core(x.hi, splat(0.0), splat(exp_window), near_hi)};
+    return patch(y, m8{near_lo | outside(x.lo, 708.0), near_hi | outside(x.hi, 708.0)}, x, 0.0,
+                 exp_lane);
+}
+// Sixteen lanes and more: eight at a time.
+template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> exp(Pair<Pair<H>> x) noexcept {
+    return Pair<Pair<H>>{exp(x.lo), exp(x.hi)};
 }
 
 // 10^x as the scalar ten_to forms it: e = exp(y) for y = x ln10 rounded,
 // then e + e c with c the rounding of the product (numeric/ten_to.h). With
 // the exponential of the scalar library's bits, the same bits.
-inline d4 ten_to(d4 x) noexcept {
+[[gnu::always_inline]] inline d4 finite_or(d4 r, d4 e) noexcept {
+    const m4 finite = (reinterpret_cast<m4>(r) & 0x7ff0000000000000) != 0x7ff0000000000000;
+    return _mm256_blendv_pd(e, r, reinterpret_cast<__m256d>(finite));
+}
+template <class H> [[gnu::always_inline]] inline Pair<H> finite_or(Pair<H> r, Pair<H> e) noexcept {
+    return Pair<H>{finite_or(r.lo, e.lo), finite_or(r.hi, e.hi)};
+}
+
+template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
     constexpr double L = 2.302585092994045684;           // ln 10 rounded to double
     constexpr double L_lo = -2.1707562233822494e-16;     // ln 10 - L
     constexpr double split = 134217729.0;                // 2^27 + 1, Dekker's splitting constant
     constexpr double L_hi = split * L - (split * L - L); // upper half of L's bits
     constexpr double L_tail = L - L_hi;                  // exact
-    const d4 y = x * L;
-    const d4 t = split * x;
-    const d4 x_hi = t - (t - x);
-    const d4 x_tail = x - x_hi;
-    const d4 c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
-    const d4 e = exp(y);
-    const d4 r = e + e * c;
-    const m4 finite = (reinterpret_cast<m4>(r) & 0x7ff0000000000000) != 0x7ff0000000000000;
-    return _mm256_blendv_pd(e, r, reinterpret_cast<__m256d>(finite));
+    const V y = x * L;
+    const V t = split * x;
+    const V x_hi = t - (t - x);
+    const V x_tail = x - x_hi;
+    const V c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
+    const V e = exp(y);
+    return finite_or(e + e * c, e);
 }
 
 // x^y for a double exponent y, in the lanes `redo` leaves clear: the others
@@ -174,24 +242,30 @@ inline d4 ten_to(d4 x) noexcept {
     const m4 bits = reinterpret_cast<m4>(x);
     // Bases in [2^-1000, 2^1000): positive, normal, finite.
     const m4 bad_base = ~((bits >= 0x0170000000000000) & (bits < 0x7e70000000000000));
-    const m4 k = (bits >> 52) - 1023; // the sign bit is 0 wherever this is used
-    const m4 j = (bits >> 45) & 127;
+    // Logical shifts (AVX2 has no arithmetic one of 64 bits): the sign bit
+    // is 0 wherever k and j are used.
+    const u4 ubits = reinterpret_cast<u4>(bits);
+    const m4 k = reinterpret_cast<m4>(ubits >> 52) - 1023;
+    const m4 j = reinterpret_cast<m4>((ubits >> 45) & 127);
     const d4 m = reinterpret_cast<d4>((bits & 0x000fffffffffffff) | 0x3ff0000000000000);
     const d4 kd = _mm256_cvtepi32_pd(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
         reinterpret_cast<__m256i>(k), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0))));
-    const d4 r = fma(m, gather(log_inv_centre, j), splat(-1.0));
-    // log1p(r) - r, to r^8
-    d4 q = fma(r, splat(-1.0 / 8.0), splat(1.0 / 7.0));
-    q = fma(q, r, splat(-1.0 / 6.0));
-    q = fma(q, r, splat(1.0 / 5.0));
-    q = fma(q, r, splat(-1.0 / 4.0));
-    q = fma(q, r, splat(1.0 / 3.0));
-    q = fma(q, r, splat(-0.5));
-    q = q * (r * r);
+    const Rows<4> row(log_rows, j);
+    d4 inv_centre, log_centre_hi, log_centre_lo, unused;
+    row.columns(0, inv_centre, log_centre_hi);
+    row.columns(2, log_centre_lo, unused);
+    const d4 r = fma(m, inv_centre, splat(-1.0));
+    // log1p(r) - r, to r^8, in powers of r^2 (Estrin's scheme)
+    const d4 r2 = r * r;
+    const d4 r4 = r2 * r2;
+    const d4 q01 = fma(r, splat(1.0 / 3.0), splat(-0.5));
+    const d4 q23 = fma(r, splat(1.0 / 5.0), splat(-1.0 / 4.0));
+    const d4 q45 = fma(r, splat(1.0 / 7.0), splat(-1.0 / 6.0));
+    const d4 q = fma(r4, fma(r2, splat(-1.0 / 8.0), q45), fma(r2, q23, q01)) * r2;
     d4 a, ae, s, se;
-    two_sum(kd * ln2_hi, gather(log_centre_hi, j), a, ae); // k ln2_hi is exact
+    two_sum(kd * ln2_hi, log_centre_hi, a, ae); // k ln2_hi is exact
     two_sum(a, r, s, se);
-    const d4 t = ((ae + se) + (kd * ln2_lo + gather(log_centre_lo, j))) + q;
+    const d4 t = ((ae + se) + (kd * ln2_lo + log_centre_lo)) + q;
     // log x = l + lt with |lt| <= ulp(l)/2 (q may cancel most of s).
     const d4 l = s + t;
     const d4 lt = t - (l - s);
@@ -205,10 +279,75 @@ inline d4 ten_to(d4 x) noexcept {
     return out;
 }
 
+// x^e for the fixed exponent e of a table P of vector_math_tables.h and
+// bases in [2^-3, 2) (sub-region 1's Z^(5/17): Z lies within 0.2 and 1.8 in
+// the liquid states): x = 2^b m, m r_j = 1 + r by one fused multiply-add
+// (|r| < 2^-8, its rounding below 2^-61), x^e = T (1 + r)^e with T the
+// 106-bit table value for the binade and the interval, and q = (1 + r)^e - 1
+// by its binomial series to r^7; then T_hi + (T_hi q + T_lo) as in
+// exp_core: no logarithm, no exponential. Before the last rounding within
+// 0.003 ulp of exact (measured: 0.0019 for 5/17, 0.0026 for -5/17, over
+// 10^6 bases each against 40-digit values), inside the 0.004 + 0.004 |y| of
+// the general path, so its band serves here too. Bases outside the range
+// take the C library's pow, as do values near a rounding midpoint.
+template <class P> [[gnu::always_inline]] inline d4 pow_fixed_core(d4 x, m4& redo) noexcept {
+    const u4 ubits = reinterpret_cast<u4>(x);
+    // Row 128 b + j, from the exponent field and the top seven bits of the
+    // mantissa; inside [0, 512) exactly for the positive bases of the range
+    // (zero, subnormals, negative bases, infinities and NaN fall outside).
+    const m4 row = reinterpret_cast<m4>((ubits >> 45) - static_cast<std::uint64_t>(1020 << 7));
+    const m4 inside = (row > -1) & (row < 512);
+    const Rows<4> rows(P::rows, row & 511);
+    d4 inv_centre, T_hi, T_lo, unused;
+    rows.columns(0, inv_centre, T_hi);
+    rows.columns(2, T_lo, unused);
+    const d4 m = reinterpret_cast<d4>((ubits & 0x000fffffffffffff) | 0x3ff0000000000000);
+    const d4 r = fma(m, inv_centre, splat(-1.0));
+    // (1 + r)^e - 1 = e r + r^2 (c2 + c3 r + ... + c7 r^5), Estrin's scheme
+    const d4 r2 = r * r;
+    const d4 p01 = fma(r, splat(P::c[1]), splat(P::c[0]));
+    const d4 p23 = fma(r, splat(P::c[3]), splat(P::c[2]));
+    const d4 p45 = fma(r, splat(P::c[5]), splat(P::c[4]));
+    const d4 q = fma(r, splat(P::exponent), r2 * fma(r2 * r2, p45, fma(r2, p23, p01)));
+    const d4 s = fma(T_hi, q, T_lo);
+    const d4 y = T_hi + s;
+    // y's rounding error, exactly (|s| < |T_hi|), against half an ulp of y.
+    const d4 ey = (T_hi - y) + s;
+    const d4 half =
+        reinterpret_cast<d4>((reinterpret_cast<m4>(y) & 0x7ff0000000000000) - (53LL << 52));
+    // |e log x| < 0.62 over the range: the band of pow_core's window.
+    constexpr double e = P::exponent < 0.0 ? -P::exponent : P::exponent;
+    constexpr double window = pow_window + pow_window_per_y * e + pow_window_per_z * 0.62;
+    const m4 near = abs(abs(ey) - half) < half * (2.0 * window);
+    redo = near | ~inside;
+    return y;
+}
+
+// The fixed-exponent path for the exponents that have a table, the general
+// one for any other.
+[[gnu::always_inline]] inline d4 pow_any_core(d4 x, double y, m4& redo) noexcept {
+    if (y == power_5_17::exponent) {
+        return pow_fixed_core<power_5_17>(x, redo);
+    }
+    if (y == power_minus_5_17::exponent) {
+        return pow_fixed_core<power_minus_5_17>(x, redo);
+    }
+    return pow_core(x, y, redo);
+}
+
 inline d4 pow(d4 x, double y) noexcept {
     m4 redo;
-    const d4 out = pow_core(x, y, redo);
-    return patch(out, redo, x, y, pow_some);
+    const d4 out = pow_any_core(x, y, redo);
+    return patch(out, redo, x, y, pow_lane);
+}
+[[gnu::always_inline]] inline d8 pow(d8 x, double y) noexcept {
+    m8 redo;
+    const d8 out{pow_any_core(x.lo, y, redo.lo), pow_any_core(x.hi, y, redo.hi)};
+    return patch(out, redo, x, y, pow_lane);
+}
+template <class H>
+[[gnu::always_inline]] inline Pair<Pair<H>> pow(Pair<Pair<H>> x, double y) noexcept {
+    return Pair<Pair<H>>{pow(x.lo, y), pow(x.hi, y)};
 }
 
 } // namespace vector_math

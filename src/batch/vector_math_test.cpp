@@ -14,13 +14,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
 using hydrix::test::bits;
+using hydrix::vector_math::d16;
 using hydrix::vector_math::d4;
+using hydrix::vector_math::d8;
 using hydrix::vector_math::m4;
 namespace vm = hydrix::vector_math;
 
@@ -34,7 +38,13 @@ double ulps_apart(double a, double b) {
     return std::fabs(a - b) / (std::nextafter(std::fabs(b), INFINITY) - std::fabs(b));
 }
 
-enum class Fn { exp, ten_to, pow };
+// pow with sub-region 1's exponent and its negative (each with a table of
+// its own), and with an exponent that has no table (the general path).
+enum class Fn { exp, ten_to, pow, pow_minus, pow_general };
+constexpr double general_exp = 0.3;
+constexpr double exponent_of(Fn f) {
+    return f == Fn::pow ? z_exp : f == Fn::pow_minus ? -z_exp : general_exp;
+}
 
 double scalar(Fn f, double x) {
     switch (f) {
@@ -44,11 +54,15 @@ double scalar(Fn f, double x) {
         return hydrix::ten_to(x);
     case Fn::pow:
         return std::pow(x, z_exp);
+    case Fn::pow_minus:
+        return std::pow(x, -z_exp);
+    case Fn::pow_general:
+        return std::pow(x, general_exp);
     }
     return 0.0;
 }
 
-d4 vector(Fn f, d4 x) {
+template <class V> V vector(Fn f, V x) {
     switch (f) {
     case Fn::exp:
         return vm::exp(x);
@@ -56,8 +70,39 @@ d4 vector(Fn f, d4 x) {
         return vm::ten_to(x);
     case Fn::pow:
         return vm::pow(x, z_exp);
+    case Fn::pow_minus:
+        return vm::pow(x, -z_exp);
+    case Fn::pow_general:
+        return vm::pow(x, general_exp);
     }
     return x;
+}
+
+// The lane types as arrays of lanes, lane k of a pair's lo half first.
+template <class V> constexpr int width = sizeof(V) / sizeof(double);
+template <class V> V from(const double* a) {
+    V v;
+    std::memcpy(&v, a, sizeof v);
+    return v;
+}
+template <class V> void to(V v, double* a) {
+    std::memcpy(a, &v, sizeof v);
+}
+
+// f over n lanes at once, in the lane type V, against the scalar function
+// lane by lane: the number of lanes that differ (NaN equal to NaN).
+template <class V> long differing(Fn f, const double* x, const char* what) {
+    double y[16];
+    to(vector(f, from<V>(x)), y);
+    long differ = 0;
+    for (int k = 0; k < width<V>; ++k) {
+        const double want = scalar(f, x[k]);
+        if (bits(y[k]) != bits(want) && !(std::isnan(y[k]) && std::isnan(want)) && ++differ <= 3) {
+            ADD_FAILURE() << what << ", " << width<V> << " lanes, lane " << k << ": x = " << x[k]
+                          << " gives " << y[k] << ", the scalar function " << want;
+        }
+    }
+    return differ;
 }
 
 struct Range {
@@ -78,6 +123,9 @@ const Range ranges[] = {
     {"ten_to, wide", Fn::ten_to, -300.0, 300.0, false},
     {"pow, sub-region 1 Z", Fn::pow, 0.01, 3.0, false},
     {"pow, every normal base", Fn::pow, 1e-300, 1e300, true},
+    {"pow -5/17, sub-region 1 Z", Fn::pow_minus, 0.01, 3.0, false},
+    {"pow -5/17, every normal base", Fn::pow_minus, 1e-300, 1e300, true},
+    {"pow 0.3, Z", Fn::pow_general, 0.01, 3.0, false},
 };
 
 double draw(const Range& r, std::mt19937_64& rng) {
@@ -103,6 +151,17 @@ TEST(VectorMath, EveryLaneHasTheScalarBits) {
                                   << ", the scalar function " << scalar(r.f, x[k]);
                 }
             }
+        }
+        EXPECT_EQ(differ, 0) << r.what;
+        // Eight and sixteen lanes (two and four vectors, one hand-off for
+        // each eight): the same bits, with handed-off lanes in every
+        // position of both halves.
+        double x[16];
+        for (int i = 0; i < 20000; ++i) {
+            for (double& v : x) {
+                v = draw(r, rng);
+            }
+            differ += differing<d8>(r.f, x, r.what) + differing<d16>(r.f, x, r.what);
         }
         EXPECT_EQ(differ, 0) << r.what;
     }
@@ -131,7 +190,7 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
             if (r.f == Fn::exp) {
                 y = vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), near);
             } else {
-                y = vm::pow_core(x, z_exp, near);
+                y = vm::pow_core(x, exponent_of(r.f), near); // the general path
             }
             for (int k = 0; k < 4; ++k) {
                 const double want = scalar(r.f, x[k]);
@@ -157,21 +216,128 @@ TEST(VectorMath, SpecialArgumentsTakeTheScalarPath) {
     const double cases[] = {nan,    inf,      -inf,    0.0,    -0.0,  1.0,    -1.0,   tiny,
                             1e-310, 709.78,   709.79,  -745.1, -746,  708.0,  -708.0, 1e300,
                             -1e300, 2.0e-300, 4.9e300, 307.6,  308.3, -323.3, -324.5};
-    for (Fn f : {Fn::exp, Fn::ten_to, Fn::pow}) {
+    for (Fn f : {Fn::exp, Fn::ten_to, Fn::pow, Fn::pow_minus, Fn::pow_general}) {
         for (double c : cases) {
-            // The special value in each lane position, beside ordinary ones.
-            for (int k = 0; k < 4; ++k) {
-                d4 x{0.5, 0.7, 1.1, 1.3};
-                x[k] = c;
-                const d4 y = vector(f, x);
-                for (int i = 0; i < 4; ++i) {
-                    const double want = scalar(f, x[i]);
-                    EXPECT_TRUE(bits(y[i]) == bits(want) || (std::isnan(y[i]) && std::isnan(want)))
-                        << "function " << static_cast<int>(f) << " at " << x[i] << ": " << y[i]
-                        << ", the scalar function " << want;
+            // The special value in each lane position, beside ordinary ones,
+            // in four, eight and sixteen lanes.
+            for (int k = 0; k < 16; ++k) {
+                double x[16];
+                for (int i = 0; i < 16; ++i) {
+                    x[i] = 0.5 + 0.1 * i;
                 }
+                x[k] = c;
+                if (k < 4) {
+                    EXPECT_EQ(differing<d4>(f, x, "special"), 0);
+                }
+                if (k < 8) {
+                    EXPECT_EQ(differing<d8>(f, x, "special"), 0);
+                }
+                EXPECT_EQ(differing<d16>(f, x, "special"), 0);
             }
         }
+    }
+}
+
+// The fixed-exponent path of Z^(5/17) and Z^(-5/17) over its whole range
+// [2^-3, 2), before the hand-off: within one ulp of the scalar pow, equal to
+// it almost always, handed off in few lanes; and at the ends of the range,
+// of its binades and of its mantissa intervals (first and last base of an
+// interval, one ulp either side), every lane as the scalar pow, handed off
+// exactly outside the range.
+template <class P> void check_fixed_power(const char* what) {
+    std::mt19937_64 rng(29);
+    std::uniform_real_distribution<double> u(-3.0, 1.0);
+    long lanes = 0, same = 0, handed = 0;
+    double worst = 0.0;
+    for (int i = 0; i < 250000; ++i) {
+        const d4 x{std::exp2(u(rng)), std::exp2(u(rng)), std::exp2(u(rng)), std::exp2(u(rng))};
+        m4 near;
+        const d4 y = vm::pow_fixed_core<P>(x, near);
+        for (int k = 0; k < 4; ++k) {
+            const double want = std::pow(x[k], P::exponent);
+            worst = std::max(worst, ulps_apart(y[k], want));
+            same += bits(y[k]) == bits(want) ? 1 : 0;
+            handed += near[k] != 0 ? 1 : 0;
+            ++lanes;
+        }
+    }
+    EXPECT_LE(worst, 1.0) << what;
+    EXPECT_GT(static_cast<double>(same), static_cast<double>(lanes) * 0.998) << what;
+    EXPECT_LT(static_cast<double>(handed), static_cast<double>(lanes) * 0.05) << what;
+
+    std::vector<double> edges;
+    for (int b = -4; b <= 1; ++b) {
+        for (int j = 0; j <= 128; j += 1) {
+            const double x = std::ldexp(1.0 + j / 128.0, b);
+            edges.push_back(x);
+            edges.push_back(std::nextafter(x, 0.0));
+            edges.push_back(std::nextafter(x, 4.0));
+        }
+    }
+    for (std::size_t i = 0; i + 4 <= edges.size(); i += 4) {
+        const d4 x{edges[i], edges[i + 1], edges[i + 2], edges[i + 3]};
+        m4 near;
+        vm::pow_fixed_core<P>(x, near);
+        const d4 y = vm::pow(x, P::exponent);
+        for (int k = 0; k < 4; ++k) {
+            const bool inside = x[k] >= 0.125 && x[k] < 2.0;
+            EXPECT_TRUE(inside || near[k] != 0) << what << ": " << x[k] << " not handed off";
+            EXPECT_EQ(bits(y[k]), bits(std::pow(x[k], P::exponent))) << what << " at " << x[k];
+        }
+    }
+}
+
+TEST(VectorMath, FixedExponentPathOverItsRangeAndAtItsEdges) {
+    if (!have_avx2_fma()) {
+        GTEST_SKIP() << "no AVX2 and FMA";
+    }
+    static_assert(vm::power_5_17::exponent == z_exp, "the table of sub-region 1's exponent");
+    static_assert(vm::power_minus_5_17::exponent == -z_exp, "and of its negative");
+    check_fixed_power<vm::power_5_17>("Z^(5/17)");
+    check_fixed_power<vm::power_minus_5_17>("Z^(-5/17)");
+}
+
+// Arguments whose values lie near a rounding midpoint, so that they are
+// handed to the scalar function, in every lane position of eight and sixteen
+// lanes, alone, in both halves at once and in every lane: each lane has the
+// scalar bits, the handed-off ones and their neighbours.
+TEST(VectorMath, HandedOffLanesInEveryPosition) {
+    if (!have_avx2_fma()) {
+        GTEST_SKIP() << "no AVX2 and FMA";
+    }
+    std::mt19937_64 rng(23);
+    for (const Range& r : ranges) {
+        if (r.f == Fn::ten_to) {
+            continue; // its exponential's hand-off, tested as exp
+        }
+        std::vector<double> near, far;
+        while (near.size() < 16 || far.size() < 16) {
+            const d4 x{draw(r, rng), draw(r, rng), draw(r, rng), draw(r, rng)};
+            m4 handed;
+            if (r.f == Fn::exp) {
+                vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), handed);
+            } else {
+                vm::pow_any_core(x, exponent_of(r.f), handed);
+            }
+            for (int k = 0; k < 4; ++k) {
+                (handed[k] != 0 ? near : far).push_back(x[k]);
+            }
+        }
+        long differ = 0;
+        for (int k = 0; k < 16; ++k) {
+            double one[16], two[16];
+            for (int i = 0; i < 16; ++i) {
+                one[i] = two[i] = far[i];
+            }
+            one[k] = near[k];
+            two[k % 8] = near[k];
+            two[8 + (k * 5) % 8] = near[15 - k];
+            differ += differing<d8>(r.f, one, r.what) + differing<d16>(r.f, one, r.what);
+            differ += differing<d16>(r.f, two, r.what);
+        }
+        differ +=
+            differing<d8>(r.f, near.data(), r.what) + differing<d16>(r.f, near.data(), r.what);
+        EXPECT_EQ(differ, 0) << r.what;
     }
 }
 
