@@ -53,9 +53,12 @@ constexpr double Tc_T0 = Tc - T0; // 374.15 K, exactly the difference of the two
 // Pins v to this point of the evaluation: its computation is not moved past
 // what follows (the exponential, a call for one state, around which every
 // vector register would have to be saved).
+// Only one state needs it: the vector lanes' exponential is inline.
 template <class V> [[gnu::always_inline]] inline void formed_here(V& v) noexcept {
 #if defined(__GNUC__)
-    __asm__ volatile("" : "+x"(v));
+    if constexpr (Lanes<V>::scalar) {
+        __asm__ volatile("" : "+x"(v));
+    }
 #endif
 }
 
