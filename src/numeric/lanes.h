@@ -9,7 +9,7 @@
 #ifndef HYDRIX_NUMERIC_LANES_H
 #define HYDRIX_NUMERIC_LANES_H
 
-#include "numeric/power_5_17.h"
+#include "numeric/fixed_power.h"
 #include "numeric/ten_to.h"
 
 #include <cmath>
@@ -36,7 +36,7 @@ template <> struct Lanes<double> {
     static double sqrt(double x) noexcept { return std::sqrt(x); }
     static double exp(double x) noexcept { return std::exp(x); }
     // The sub-region 1 power Z^(5/17) by its own tables, with the C
-    // library's bits (numeric/power_5_17.h); any other exponent by std::pow.
+    // library's bits (numeric/fixed_power.h); any other exponent by std::pow.
     static double pow(double x, double y) noexcept {
         return y == 5.0 / 17.0 ? power_5_17(x) : std::pow(x, y);
     }

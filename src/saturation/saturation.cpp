@@ -3,6 +3,7 @@
 // inversion by Newton's method, and the surface tension.
 #include "saturation/saturation.h"
 
+#include "numeric/fixed_power.h"
 #include "saturation/saturation_line.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ using namespace saturation_line;
 constexpr double tcrit = 374.15;  // critical temperature, °C
 constexpr double sigma0 = 0.2358; // N/m
 constexpr double sigma_exp = 1.256;
+static_assert(fixed_power_table::power_1_256::exponent == sigma_exp,
+              "power_1_256 takes tau to the surface tension's exponent");
 constexpr double sigma_lin = 0.625;
 
 // The value alone and the value with its slope, each compiled on its own:
@@ -98,7 +101,7 @@ void surface_tension(double& sigma, double tc) noexcept {
         // One multiplication by 1/Tc for the division, and the linear factor
         // formed beside the power, so one product follows it.
         const double tau = (tcrit - tc) * inv_Tc;
-        sigma = std::pow(tau, sigma_exp) * (sigma0 * (1.0 - sigma_lin * tau));
+        sigma = power_1_256(tau) * (sigma0 * (1.0 - sigma_lin * tau));
     } else if (std::isnan(tc)) {
         sigma = std::numeric_limits<double>::quiet_NaN(); // not a temperature
     } else {

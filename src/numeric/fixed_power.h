@@ -1,0 +1,109 @@
+// z^a for the two fixed exponents of the formulations, with the bits of the
+// C library's pow(z, a) at about half its cost: a = 5/17, the one real power
+// of the IFC-67 sub-region 1 equations (Z^(5/17)), and a = 1.256, that of the
+// surface tension (tau^1.256). Each exponent is the double that pow receives.
+//
+// For z in the binades 2^e_min .. 2^(e_max + 1) of the exponent's table,
+// z = 2^e m with m in the interval j = [1 + j/128, 1 + (j+1)/128) of centre
+// c_j: d = m - c_j is exact (Sterbenz's lemma) and r = d/c_j is formed as d
+// times the rounded 1/c_j (|r| <= 2^-8, relative rounding 2^-52). Then
+//   z^a = (2^e c_j)^a (1 + r)^a = K (1 + P(r)),
+// with K a 106-bit table entry K_hi + K_lo (fixed_power_tables.h) and
+// P(r) = (1 + r)^a - 1 the binomial series to r^7 (the first term left out
+// is below 2^-66), summed by Estrin's scheme for a short dependency chain.
+// The value before the last rounding, K_hi + (K_hi P + K_lo), lies within
+// 3.5 a 2^-60 of exact relative to it (the roundings of r, of P, and of the
+// small bracket, each of order a 2^-61), that is within 0.0275 a ulp. It
+// therefore rounds correctly unless the exact value lies that close to a
+// rounding midpoint; the C library's pow (glibc: within 0.509 ulp plus
+// 4.1e-5 ulp per unit of |a log z|) rounds correctly outside 0.01 ulp of
+// one. A value within `window` ulps of a midpoint, or exactly a power of two
+// (where the spacing of the doubles changes), takes the C library's pow, as
+// does z outside the table's binades (zero, negative, infinite, NaN
+// included): in every case the result has the C library's bits
+// (fixed_power_test compares millions of arguments). About 4 % of the
+// sub-region 1 powers and 10 % of the surface-tension powers take the C
+// library's pow.
+#ifndef HYDRIX_NUMERIC_FIXED_POWER_H
+#define HYDRIX_NUMERIC_FIXED_POWER_H
+
+#include "numeric/fixed_power_tables.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace hydrix {
+
+namespace fixed_power_detail {
+
+constexpr std::uint64_t mantissa = 0x000fffffffffffff;
+constexpr std::uint64_t one = 0x3ff0000000000000;
+constexpr std::uint64_t exponent = 0x7ff0000000000000;
+
+inline std::uint64_t bits_of(double x) noexcept {
+    std::uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+inline double double_of(std::uint64_t u) noexcept {
+    double x;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+// The bits of 2^e.
+constexpr std::uint64_t binade(int e) {
+    return static_cast<std::uint64_t>(1023 + e) << 52;
+}
+
+} // namespace fixed_power_detail
+
+template <class Table> inline double fixed_power(double z) noexcept {
+    using namespace fixed_power_detail;
+    namespace table = fixed_power_table;
+    constexpr double a = Table::exponent;
+    // Half-width, in ulps, of the band around a rounding midpoint where the
+    // C library decides: this evaluation's error before rounding plus the C
+    // library's distance from correct rounding, with a margin.
+    constexpr double window = 0.0275 * a + 0.015;
+    constexpr std::uint64_t lowest = binade(Table::e_min);
+    constexpr std::uint64_t highest = binade(Table::e_max + 1); // excluded
+    constexpr double b1 = Table::binomial[0], b2 = Table::binomial[1], b3 = Table::binomial[2],
+                     b4 = Table::binomial[3], b5 = Table::binomial[4], b6 = Table::binomial[5],
+                     b7 = Table::binomial[6];
+
+    const std::uint64_t u = bits_of(z);
+    if (u - lowest >= highest - lowest) {
+        return std::pow(z, a); // outside the table's binades, or not a positive number
+    }
+    const std::uint64_t k = (u - lowest) >> 45; // 128 (e - e_min) + j
+    const std::uint64_t j = k & 127;
+    const double m = double_of((u & mantissa) | one);
+    const double r = (m - table::centre[j]) * table::inv_centre[j];
+    const double r2 = r * r;
+    const double r4 = r2 * r2;
+    const double P = r * ((b1 + b2 * r) + r2 * (b3 + b4 * r) + r4 * ((b5 + b6 * r) + r2 * b7));
+    const double K_hi = Table::hi[k];
+    const double s = K_hi * P + Table::lo[k];
+    const double y = K_hi + s;
+    // y's rounding error, exactly (|s| < K_hi/50), against half an ulp of y.
+    const double ey = (K_hi - y) + s;
+    const std::uint64_t yu = bits_of(y);
+    const double half = double_of((yu & exponent) - (std::uint64_t{53} << 52));
+    if (std::fabs(std::fabs(ey) - half) < half * (2.0 * window) || (yu & mantissa) == 0) {
+        return std::pow(z, a);
+    }
+    return y;
+}
+
+inline double power_5_17(double z) noexcept {
+    return fixed_power<fixed_power_table::power_5_17>(z);
+}
+
+inline double power_1_256(double z) noexcept {
+    return fixed_power<fixed_power_table::power_1_256>(z);
+}
+
+} // namespace hydrix
+
+#endif
