@@ -3,6 +3,7 @@
 // and the density, the derivative request, the status conventions, and the
 // states the sub-region 1 equations refuse.
 #include "liquid/liquid.h"
+#include "liquid/region1.h"
 
 #include "bits.h"
 #include "fd.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -394,6 +396,44 @@ TEST(LiquidTest, ViscosityAtSaturationPressureIsTemperatureLaw) {
         const double mu0 = 2.414e-05 * std::pow(10.0, 247.8 / (tc + 133.15));
         const Result res = call(Routine::viscosity, psat, tc, false);
         EXPECT_LE(hydrix::test::rel_diff(res.out[0], mu0, mu0), kPowerOfTenTol);
+    }
+}
+
+// The enthalpy's temperature polynomial, summed about theta_0 from exact
+// coefficient products, against the polynomial as the formulation writes it,
+// A0 theta - sum (v - 2) Av theta^(v-1) with the library's double Av, and its
+// theta-derivative, evaluated exactly (40-digit mpmath) at the theta of each
+// temperature: within 4e-15 and 4e-14, a few ulps of the terms about theta_0
+// (the constant one is 11). Summed in powers of theta with the products
+// rounded to double, the value is off by up to some 1e-12.
+TEST(LiquidTest, EnthalpyPolynomialAboutItsCentre) {
+    namespace r1 = hydrix::region1;
+    struct Row {
+        double tc, value, slope;
+    };
+    const Row rows[] = {
+        {0.0, 0.23670422169283296, 50.604093859210761},
+        {0.01, 0.23748597184890493, 50.601281471380601},
+        {4.0, 0.54605708705494828, 49.536895103162249},
+        {25.0, 2.0808395290571347, 45.446033227034697},
+        {100.0, 6.9647764155142229, 40.299763509255844},
+        {200.0, 13.123933958185741, 40.00278409837324},
+        {300.0, 19.473138155984863, 42.891964865148062},
+        {340.0, 22.226485117856157, 46.94472399130001},
+        {350.0, 22.966423195148806, 48.95375412349236},
+    };
+    for (const Row& r : rows) {
+        const double t = (r.tc + r1::T0) / r1::Tc;
+        const double u = t - r1::theta_0;
+        double value = r1::eps_shifted.c[9], slope = r1::eps_shifted.d[8];
+        for (int k = 8; k >= 0; --k) {
+            value = value * u + r1::eps_shifted.c[k];
+        }
+        for (int k = 7; k >= 0; --k) {
+            slope = slope * u + r1::eps_shifted.d[k];
+        }
+        EXPECT_NEAR(value, r.value, 4e-15) << r.tc;
+        EXPECT_NEAR(slope, r.slope, 4e-14) << r.tc;
     }
 }
 

@@ -14,6 +14,7 @@
 #define HYDRIX_LIQUID_REGION1_H
 
 #include "numeric/lanes.h"
+#include "numeric/taylor_shift.h"
 #include "saturation/saturation_line.h"
 
 namespace hydrix {
@@ -67,13 +68,41 @@ constexpr double A21 = 1.308119072e-05;
 constexpr double A22 = 6.047626338e-14;
 
 // Temperature polynomial of the reduced enthalpy,
-// A0 theta - sum over v = 1..10 of (v - 2) Av theta^(v-1), ascending powers
-// for Horner's rule, and its theta-derivative.
+// A0 theta - sum over v = 1..10 of (v - 2) Av theta^(v-1), ascending powers.
 constexpr double eps_poly[10] = {A1,        A0,        -A3,       -2.0 * A4, -3.0 * A5,
                                  -4.0 * A6, -5.0 * A7, -6.0 * A8, -7.0 * A9, -8.0 * A10};
-constexpr double deps_poly[9] = {eps_poly[1],       2.0 * eps_poly[2], 3.0 * eps_poly[3],
-                                 4.0 * eps_poly[4], 5.0 * eps_poly[5], 6.0 * eps_poly[6],
-                                 7.0 * eps_poly[7], 8.0 * eps_poly[8], 9.0 * eps_poly[9]};
+// Its terms reach 1e4 over 0 to 350 °C where its value is some 0.2 to 10,
+// so it cancels by up to five digits: summed in powers of theta, and with
+// the products (v - 2) Av rounded to double, it is off by 1e-12 in eps, 1e8
+// ulps of h near 0 °C. It is summed instead in powers of
+// u = theta - theta_0 with its Taylor coefficients there, formed at compile
+// time in double-double from the exact products (numeric/taylor_shift.h):
+// terms of the size of the value. u is exact for theta in
+// [theta_0/2, 2 theta_0], -50 to 617 °C. Horner's rule in u for the value
+// and for its theta-derivative.
+constexpr double theta_0 = 0.6875; // 11/16, 172 °C
+struct ShiftedPoly {
+    double c[10]; // value
+    double d[9];  // theta-derivative
+};
+constexpr ShiftedPoly shift_eps_poly() {
+    // The coefficients of eps_poly as exact products m Av.
+    using taylor::two_product;
+    const taylor::Twofold exact[10] = {
+        two_product(1.0, A1),  two_product(1.0, A0),  two_product(-1.0, A3), two_product(-2.0, A4),
+        two_product(-3.0, A5), two_product(-4.0, A6), two_product(-5.0, A7), two_product(-6.0, A8),
+        two_product(-7.0, A9), two_product(-8.0, A10)};
+    const taylor::Shifted<10> a = taylor::shift(exact, theta_0);
+    ShiftedPoly r{};
+    for (int k = 0; k < 10; ++k) {
+        r.c[k] = a.times(k, 1.0);
+    }
+    for (int k = 1; k < 10; ++k) {
+        r.d[k - 1] = a.times(k, static_cast<double>(k));
+    }
+    return r;
+}
+constexpr ShiftedPoly eps_shifted = shift_eps_poly();
 
 constexpr double z_exp = 5.0 / 17.0; // Z enters both equations as Z^(-5/17)
 
@@ -242,9 +271,10 @@ template <bool Deriv, class V>
     const V b4 = b2 * b2;
     const V d10_3 = d10 * d10 * d10;
 
-    V poly = L::splat(eps_poly[9]);
+    const V u = t - theta_0;
+    V poly = L::splat(eps_shifted.c[9]);
     for (int i = 8; i >= 0; --i) {
-        poly = poly * t + eps_poly[i];
+        poly = poly * u + eps_shifted.c[i];
     }
     const V Vz = A11 / s.pZ;
     const double a3m1 = a3 - 1.0;
@@ -270,9 +300,9 @@ template <bool Deriv, class V>
     const V it8 = it4 * it4;
     const V Ypp = -2.0 * a1 - 42.0 * a2 * it8; // Y''
     const V Zp = Yp + (a3 * YYp - a4) * irS;   // Z'
-    V dpoly = L::splat(deps_poly[8]);
+    V dpoly = L::splat(eps_shifted.d[8]);
     for (int i = 7; i >= 0; --i) {
-        dpoly = dpoly * t + deps_poly[i];
+        dpoly = dpoly * u + eps_shifted.d[i];
     }
     const V depsdb = Gb + a5 * Vz * (1.0 + z_exp * t * ((Z + a3m1 * Y) * Yp - a4) * iZ * irS) -
                      (A17 + 2.0 * A18 * b + 3.0 * A19 * b2) * Q8 + H20 * (a11 - 3.0 * d10_3 * d10) +

@@ -19,6 +19,7 @@
 #define HYDRIX_STEAM_REGION2_H
 
 #include "numeric/lanes.h"
+#include "numeric/taylor_shift.h"
 
 namespace hydrix {
 namespace region2 {
@@ -92,58 +93,21 @@ constexpr int n_B9 = static_cast<int>(sizeof B9 / sizeof B9[0]);
 // X in [x9/2, 2 x9] (Sterbenz), which holds the whole range 0 to 800 °C.
 constexpr double x9 = 0.859375; // 55/64
 
-// Double-double arithmetic for the shift, at compile time only.
-struct Twofold {
-    double hi, lo;
-};
-constexpr Twofold two_sum(double x, double y) {
-    const double s = x + y;
-    const double yy = s - x;
-    return {s, (x - (s - yy)) + (y - yy)};
-}
-constexpr Twofold split(double x) {
-    const double c = 134217729.0 * x; // 2^27 + 1, Dekker's splitter
-    const double hi = c - (c - x);
-    return {hi, x - hi};
-}
-constexpr Twofold two_product(double x, double y) {
-    const double p = x * y;
-    const Twofold u = split(x), v = split(y);
-    return {p, ((u.hi * v.hi - p) + u.hi * v.lo + u.lo * v.hi) + u.lo * v.lo};
-}
-constexpr Twofold add(Twofold x, Twofold y) {
-    const Twofold s = two_sum(x.hi, y.hi);
-    return two_sum(s.hi, s.lo + x.lo + y.lo);
-}
-constexpr Twofold scale(Twofold x, double y) {
-    const Twofold p = two_product(x.hi, y);
-    return two_sum(p.hi, p.lo + x.lo * y);
-}
-
-// c[k] = sum_nu B9(nu) C(nu, k) x9^(nu - k), by the repeated synthetic
-// division of the Taylor shift, rounded to double at the end; d[k] = k c[k]
-// and dd[k] = k (k - 1) c[k] for the derivatives in u.
+// c[k] = sum_nu B9(nu) C(nu, k) x9^(nu - k), the Taylor shift
+// (numeric/taylor_shift.h) rounded to double at the end; d[k] = k c[k] and
+// dd[k] = k (k - 1) c[k] for the derivatives in u.
 struct Shifted {
     double c[n_B9];
     double d[n_B9];
     double dd[n_B9];
 };
 constexpr Shifted taylor_shift() {
-    Twofold a[n_B9] = {};
-    for (int i = 0; i < n_B9; ++i) {
-        a[i] = {B9[i], 0.0};
-    }
-    for (int k = 0; k < n_B9 - 1; ++k) {
-        for (int i = n_B9 - 2; i >= k; --i) {
-            a[i] = add(a[i], scale(a[i + 1], x9));
-        }
-    }
+    const taylor::Shifted<n_B9> a = taylor::shift(B9, x9);
     Shifted r{};
     for (int i = 0; i < n_B9; ++i) {
-        r.c[i] = a[i].hi + a[i].lo;
-        r.d[i] = static_cast<double>(i) * a[i].hi + static_cast<double>(i) * a[i].lo;
-        r.dd[i] =
-            static_cast<double>(i * (i - 1)) * a[i].hi + static_cast<double>(i * (i - 1)) * a[i].lo;
+        r.c[i] = a.times(i, 1.0);
+        r.d[i] = a.times(i, static_cast<double>(i));
+        r.dd[i] = a.times(i, static_cast<double>(i * (i - 1)));
     }
     return r;
 }
