@@ -112,10 +112,8 @@ void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv,
         }
         _mm256_storeu_pd(psat + i, ps);
     }
-    double unused = 0.0;
-    for (; i < n; ++i) {
-        saturation_pressure(psat[i], deriv ? dpsatdt[i] : unused, deriv, tc[i]);
-    }
+    saturation_pressure_array_scalar(n - i, tc + i, deriv, psat + i,
+                                     dpsatdt != nullptr ? dpsatdt + i : nullptr);
 }
 
 // Newton's method on psat(t) = p in four lanes at once, each lane taking the
@@ -173,18 +171,9 @@ std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, co
             }
         }
     }
-    for (; i < n; ++i) {
-        double t = nan, slope = nan;
-        std::int32_t s = 0;
-        saturation_temperature(t, slope, p[i], tguess[i], s);
-        tsat[i] = s == 0 ? t : nan;
-        dtsatdp[i] = s == 0 ? slope : nan;
-        refused += s != 0 ? 1u : 0u;
-        if (status != nullptr) {
-            status[i] = s;
-        }
-    }
-    return refused;
+    return refused + saturation_temperature_array_scalar(n - i, p + i, tguess + i, tsat + i,
+                                                         dtsatdp + i,
+                                                         status != nullptr ? status + i : nullptr);
 }
 
 } // namespace hydrix

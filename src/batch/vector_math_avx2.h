@@ -44,6 +44,7 @@
 #include "batch/lanes_scalar.h"
 #include "batch/pairs_avx2.h"
 #include "batch/vector_math_tables.h"
+#include "numeric/ln10_split.h"
 
 #include <immintrin.h>
 
@@ -221,11 +222,7 @@ template <class H> [[gnu::always_inline]] inline Pair<H> finite_or(Pair<H> r, Pa
 }
 
 template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
-    constexpr double L = 2.302585092994045684;           // ln 10 rounded to double
-    constexpr double L_lo = -2.1707562233822494e-16;     // ln 10 - L
-    constexpr double split = 134217729.0;                // 2^27 + 1, Dekker's splitting constant
-    constexpr double L_hi = split * L - (split * L - L); // upper half of L's bits
-    constexpr double L_tail = L - L_hi;                  // exact
+    using namespace ln10_split;
     const V y = x * L;
     const V t = split * x;
     const V x_hi = t - (t - x);

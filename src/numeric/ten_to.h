@@ -2,6 +2,8 @@
 #ifndef HYDRIX_NUMERIC_TEN_TO_H
 #define HYDRIX_NUMERIC_TEN_TO_H
 
+#include "numeric/ln10_split.h"
+
 #include <cmath>
 
 namespace hydrix {
@@ -14,11 +16,7 @@ namespace hydrix {
 // exp(x ln10) is off by up to some ten ulps. Infinities and NaN behave as in
 // std::pow(10, x).
 inline double ten_to(double x) noexcept {
-    constexpr double L = 2.302585092994045684;           // ln 10 rounded to double
-    constexpr double L_lo = -2.1707562233822494e-16;     // ln 10 - L
-    constexpr double split = 134217729.0;                // 2^27 + 1, Dekker's splitting constant
-    constexpr double L_hi = split * L - (split * L - L); // upper half of L's bits
-    constexpr double L_tail = L - L_hi;                  // exact
+    using namespace ln10_split;
 
     const double y = x * L;
     const double t = split * x;

@@ -38,6 +38,28 @@ template <bool Slopes, class V>
     return ok;
 }
 
+// The properties from one phase's density, enthalpy and viscosity, and the
+// specific volume the density inverts: the kinematic viscosity mu/rho and the
+// compressibility (1/rho) drho/dp as products with it.
+template <bool Slopes, class V>
+[[gnu::always_inline]] inline void gather(const hydrix::Slopes<V>& d, const hydrix::Slopes<V>& e,
+                                          const hydrix::Slopes<V>& m, V volume,
+                                          Properties<V>& o) noexcept {
+    o.rho = d.value;
+    o.h = e.value;
+    o.mu = m.value;
+    o.nu = m.value * volume;
+    o.kappa = d.ddp * volume;
+    if (Slopes) {
+        o.drho_dp = d.ddp;
+        o.drho_dt = d.ddt;
+        o.dh_dp = e.ddp;
+        o.dh_dt = e.ddt;
+        o.dmu_dp = m.ddp;
+        o.dmu_dt = m.ddt;
+    }
+}
+
 // Compressed liquid, IFC-67 sub-region 1. The mask is false where any liquid
 // procedure refuses the state: the radicand test as strict as the enthalpy's
 // (S = 0 refused; the compressibility's pressure slope divides by sqrt(S)
@@ -65,19 +87,7 @@ template <bool Slopes, class V>
     if (L::none(ok)) {
         return ok;
     }
-    o.rho = d.value;
-    o.h = e.value;
-    o.mu = m.value;
-    o.nu = m.value * volume;  // vkilqh2o: mu over rho
-    o.kappa = d.ddp * volume; // complqh2o: (1/rho) drho/dp
-    if (Slopes) {
-        o.drho_dp = d.ddp;
-        o.drho_dt = d.ddt;
-        o.dh_dp = e.ddp;
-        o.dh_dt = e.ddt;
-        o.dmu_dp = m.ddp;
-        o.dmu_dt = m.ddt;
-    }
+    gather<Slopes>(d, e, m, volume, o);
     return L::both(ok, all_finite<Slopes>(o));
 }
 
@@ -92,19 +102,7 @@ template <bool Slopes, class V>
     region2::density<true, Slopes>(s, d, volume);
     region2::enthalpy<Slopes>(s, e);
     region2::viscosity<Slopes>(tc, d, m);
-    o.rho = d.value;
-    o.h = e.value;
-    o.mu = m.value;
-    o.nu = m.value * volume;  // vkivph2o: mu over rho
-    o.kappa = d.ddp * volume; // compvph2o: (1/rho) drho/dp
-    if (Slopes) {
-        o.drho_dp = d.ddp;
-        o.drho_dt = d.ddt;
-        o.dh_dp = e.ddp;
-        o.dh_dt = e.ddt;
-        o.dmu_dp = m.ddp;
-        o.dmu_dt = m.ddt;
-    }
+    gather<Slopes>(d, e, m, volume, o);
     return all_finite<Slopes>(o);
 }
 
