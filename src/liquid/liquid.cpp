@@ -88,15 +88,20 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
 }
 
 // mu/rho as mu times the specific volume vc chi that the density inverts.
-// The viscosity needs only p and tc: formed first, its two exponentials
-// overlap the sub-region 1 evaluation.
+// The viscosity needs only p and tc: formed after the sub-region 1 chain is
+// issued and before the sums that wait on it, its two exponentials overlap
+// that chain.
 void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
+    Region1<double> s;
+    if (!region1::form(s, p, tc, true)) {
+        ierr = 2;
+        return;
+    }
     Slopes<double> m{};
     region1::viscosity<false>(p, tc, m);
-    Region1<double> s;
     Slopes<double> d{};
     double volume = 0.0;
-    if (!region1::form(s, p, tc, true) || !region1::density<false, false>(s, d, volume)) {
+    if (!region1::density<false, false>(s, d, volume)) {
         ierr = 2;
         return;
     }

@@ -68,10 +68,7 @@ template <bool Slopes, class V>
 template <bool Slopes, class V>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask liquid(V p, V tc, Properties<V>& o) noexcept {
     using L = Lanes<V>;
-    // The viscosity needs only p and tc: begun first, its two exponentials
-    // overlap the chain of the sub-region 1 evaluation.
     region1::Slopes<V> d{}, e{}, m{};
-    region1::viscosity<Slopes>(p, tc, m);
     region1::Region1<V> s;
     if constexpr (!L::scalar) {
         s = region1::Region1<V>{}; // a block goes on while any lane is accepted
@@ -80,6 +77,11 @@ template <bool Slopes, class V>
     if (L::none(ok)) {
         return ok;
     }
+    // The viscosity needs only p and tc. Issued right after the sub-region 1
+    // chain (divisions, root, power) and before the sums that wait on it,
+    // its two exponentials run while that chain does; issued before it, they
+    // hold the chain back (measured: 2 exp-units of the scalar call).
+    region1::viscosity<Slopes>(p, tc, m);
     // The pressure slope is formed in any case: the compressibility needs it.
     V volume;
     ok = L::both(ok, region1::density<true, Slopes>(s, d, volume));
