@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "liquid/liquid.h"
+#include "liquid/region1.h"
 #include "saturation/saturation_line.h"
 
 namespace hydrix {
@@ -107,17 +107,15 @@ Salt salt_of(double m) noexcept {
 }
 
 // The solution holding 1 kg of water: mass in g over volume in litres
-// (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³.
-double density_with(double rhow, const Salt& s) noexcept {
+// (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³, from
+// the water's specific volume vw (m³/kg).
+double density_with(double vw, const Salt& s) noexcept {
     // Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
-    // S = b0 + b1 vw, y = vw/(vc - vw) = 1/(vc rhow - 1); vw in m³/kg, phi in
-    // cm³/mol. y from rhow itself: its division runs beside that of vw rather
-    // than after it.
+    // S = b0 + b1 vw, y = vw/(vc - vw); phi in cm³/mol.
     static constexpr double c[] = {-167.219, 448550.0, -261070000.0};
     static constexpr double b[] = {-0.0013644, 13970.0};
-    const double vw = 1.0 / rhow; // m³/kg
     const double phi0 = c[0] + vw * (c[1] + vw * c[2]);
-    const double y = 1.0 / (vc * rhow - 1.0);
+    const double y = vw / (vc - vw);
     const double S = b[0] + vw * b[1];
     const double phi = phi0 + (s.root_m * S) * (y * y); // cm³/mol
     return s.mass / (1000.0 * vw + s.milli_m * phi);
@@ -131,7 +129,7 @@ void brine_density(double rhow, double& rho, double molality) noexcept {
         rho = rhow;
         return;
     }
-    rho = density_with(rhow, salt_of(m));
+    rho = density_with(1.0 / rhow, salt_of(m));
 }
 
 void brine_liquid_density(double wtpct, double& rho, double p, double tc,
@@ -149,21 +147,23 @@ void brine_liquid_density(double wtpct, double& rho, double p, double tc,
         return;
     }
     // The salt's factors (a square root among them) are formed before the
-    // water density's call, not after it.
+    // water's evaluation, beside its chain, not after it.
     Salt salt = salt_of(molality);
     saturation_line::formed_here(salt.milli_m);
     saturation_line::formed_here(salt.root_m);
     saturation_line::formed_here(salt.mass);
-    double rhow = 0.0;
-    double drhodp = 0.0; // not requested
-    double drhodt = 0.0; // not requested
-    std::int32_t status = 0;
-    liquid_density(rhow, drhodp, drhodt, false, p, tc, status);
-    if (status != 0) {
-        ierr = status;
+    // The water's sub-region 1 evaluation, refused where dylqh2o refuses it.
+    // The salt's terms take the specific volume vc chi that the water
+    // density inverts, not the inverse of that density: one division and
+    // one rounding fewer.
+    region1::Region1<double> s;
+    region1::Slopes<double> water{};
+    double vw = 0.0; // m³/kg
+    if (!region1::form(s, p, tc, true) || !region1::density<false, false>(s, water, vw)) {
+        ierr = 2;
         return;
     }
-    const double r = molality > 0.0 ? density_with(rhow, salt) : rhow;
+    const double r = molality > 0.0 ? density_with(vw, salt) : water.value;
     // Pressures far outside any physical range overflow the apparent molal
     // volume: no density to report.
     if (!(std::isfinite(r) && r > 0.0)) {

@@ -273,7 +273,9 @@ TEST(BrineLiquidDensity, WorkedValueAndComposition) {
     EXPECT_NEAR(r.rho, 847.0, worked_tol(847.0, 3)) << "worked: 20 MPa, 300 C, 10 wt%";
 
     // On success the result is the brine density built on the pure-water
-    // density at the same (p, tc), bit for bit.
+    // density at the same (p, tc). The procedure takes the water's specific
+    // volume before its inversion, the helper the inverse of the density it
+    // is given: the two differ by the rounding of 1/rhow, a few ulps at most.
     struct State {
         double wtpct, p, tc;
     };
@@ -285,7 +287,7 @@ TEST(BrineLiquidDensity, WorkedValueAndComposition) {
         hydrix::brine_density(pure_rho(s.p, s.tc), expect, molality_of(s.wtpct));
         const DensityCall c = brine_rho(s.wtpct, s.p, s.tc);
         EXPECT_EQ(c.ierr, 0);
-        EXPECT_EQ(bits(c.rho), bits(expect));
+        EXPECT_DOUBLE_EQ(c.rho, expect); // within 4 ulps
     }
 }
 
