@@ -210,8 +210,11 @@ template <bool Dp, bool Dt, class V>
     // Pressure polynomial of the term over a8 + theta^11.
     const V Pb = A17 + 2.0 * A18 * b + 3.0 * A19 * b2;
     const V G20 = a11 - 3.0 * d10_4;
-    const V chi = W + A12 + A13 * t + A14 * t2 + A15 * u8 * u2 + A16 * d7 - Pb * d8 -
-                  A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 + 4.0 * A22 * b3 * it20;
+    // The terms but W need no power of Z: summed while the chain to W runs,
+    // so that W is added last.
+    const V rest = A12 + A13 * t + A14 * t2 + A15 * u8 * u2 + A16 * d7 - Pb * d8 -
+                   A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 + 4.0 * A22 * b3 * it20;
+    const V chi = W + rest;
     volume = chi * vc;
     const V r = 1.0 / volume;
     typename L::Mask ok = L::both(L::finite(r), r != 0.0);
@@ -287,8 +290,9 @@ template <bool Deriv, class V>
     const V Pb = A17 * b + A18 * b2 + A19 * b3;
     const V H20 = A20 * t18 * (17.0 * a9 + 19.0 * t2);
     const V K20 = d10_3 + a11 * b;
-    const V eps =
-        poly + Vz * BZ + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
+    // Likewise the terms without Z^(5/17), and Vz BZ last.
+    const V rest = poly + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
+    const V eps = Vz * BZ + rest;
     typename L::Mask ok = L::finite(eps);
     out.value = hc * eps;
     if (!Deriv || L::none(ok)) {
