@@ -113,7 +113,8 @@ constexpr double mu_c = 133.15;     // °C: tc + mu_c = T - 140 K
 constexpr double mu_d = 1.0467e-11; // 1/(Pa K)
 constexpr double mu_e = 31.85;      // °C: tc - mu_e = T - 305 K
 constexpr double ln10 = 2.302585092994046;
-constexpr double ln10_over_mu_b = ln10 / mu_b; // d(10^x)/dT = -(ln10/mu_b) x^2 10^x, x = mu_b/(tc + mu_c)
+constexpr double ln10_over_mu_b =
+    ln10 / mu_b; // d(10^x)/dT = -(ln10/mu_b) x^2 10^x, x = mu_b/(tc + mu_c)
 
 // Reduced variables and the auxiliary functions Y, S, Z of one sub-region 1
 // evaluation, shared by the volume and the enthalpy equations.
@@ -230,9 +231,10 @@ template <bool Dp, bool Dt, class V>
     const V irS = 1.0 / rS;
     const V k = -r * r * vc; // rho = 1/(vc chi): d rho = -rho^2 vc d chi
     if (Dp) {
-        const V dchidb = -z_exp * a5 * W * iZ * irS - (2.0 * A18 + 6.0 * A19 * b) * d8 -
+        const V rest_b = -(2.0 * A18 + 6.0 * A19 * b) * d8 -
                          12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 + 6.0 * A21 * (a12 - t) * b +
                          12.0 * A22 * b2 * it20;
+        const V dchidb = -z_exp * a5 * W * iZ * irS + rest_b;
         out.ddp = k * dchidb * (1.0 / pc); // d beta = dp/pc
         ok = L::both(ok, L::finite(out.ddp));
     }
@@ -240,10 +242,10 @@ template <bool Dp, bool Dt, class V>
         const V it7 = it6 * it;
         const V Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
         const V Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
-        const V dchidt = -z_exp * W * Zp * iZ + A13 + 2.0 * A14 * t - 10.0 * A15 * u9 -
-                         19.0 * A16 * t18 * d7 * d7 + 11.0 * t10 * Pb * d8 * d8 -
-                         A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) - 3.0 * A21 * b2 -
-                         80.0 * A22 * b3 * it20 * it;
+        const V rest_t = A13 + 2.0 * A14 * t - 10.0 * A15 * u9 - 19.0 * A16 * t18 * d7 * d7 +
+                         11.0 * t10 * Pb * d8 * d8 - A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) -
+                         3.0 * A21 * b2 - 80.0 * A22 * b3 * it20 * it;
+        const V dchidt = -z_exp * W * Zp * iZ + rest_t;
         out.ddt = k * dchidt * (1.0 / Tc); // d theta = dT/Tc
         ok = L::both(ok, L::finite(out.ddt));
     }
@@ -311,14 +313,15 @@ template <bool Deriv, class V>
     const V depsdb = Gb + a5 * Vz * (1.0 + z_exp * t * ((Z + a3m1 * Y) * Yp - a4) * iZ * irS) -
                      (A17 + 2.0 * A18 * b + 3.0 * A19 * b2) * Q8 + H20 * (a11 - 3.0 * d10_3 * d10) +
                      3.0 * A21 * a12 * b2 + 84.0 * A22 * b3 * it20;
-    const V depsdt = dpoly +
-                     t * Vz *
-                         ((5.0 / 12.0) * (Z * Ypp + Zp * Yp) - a3m1 * (Yp * Yp + Y * Ypp) -
-                          z_exp * Zp * iZ * ((5.0 / 12.0) * Z * Yp - a3m1 * YYp + a4)) +
+    const V rest_t = dpoly +
                      b * (-2.0 * A14 * t - 90.0 * A15 * t * u8 +
                           38.0 * A16 * t18 * (9.0 * a7 - 10.0 * t19) * d7 * d7 * d7) -
                      t10 * (110.0 * a8 - 132.0 * t11) * d8 * d8 * d8 * Pb +
                      A20 * (306.0 * a9 * t17 + 380.0 * t19) * K20 - 420.0 * A22 * b4 * it20 * it;
+    const V depsdt = t * Vz *
+                         ((5.0 / 12.0) * (Z * Ypp + Zp * Yp) - a3m1 * (Yp * Yp + Y * Ypp) -
+                          z_exp * Zp * iZ * ((5.0 / 12.0) * Z * Yp - a3m1 * YYp + a4)) +
+                     rest_t;
     // h = hc eps, d beta = dp/pc, d theta = dT/Tc.
     out.ddp = (hc / pc) * depsdb;
     out.ddt = (hc / Tc) * depsdt;
