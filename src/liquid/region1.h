@@ -229,13 +229,15 @@ template <bool Dp, bool Dt, class V>
 
     const V iZ = 1.0 / Z;
     const V irS = 1.0 / rS;
-    const V k = -r * r * vc; // rho = 1/(vc chi): d rho = -rho^2 vc d chi
+    // rho = 1/(vc chi): d rho = -rho^2 vc d chi. The slope of chi is scaled
+    // while the division for rho runs, so two products follow it.
+    const V r2 = -(r * r);
     if (Dp) {
         const V rest_b = -(2.0 * A18 + 6.0 * A19 * b) * d8 -
                          12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 + 6.0 * A21 * (a12 - t) * b +
                          12.0 * A22 * b2 * it20;
         const V dchidb = -z_exp * a5 * W * iZ * irS + rest_b;
-        out.ddp = k * dchidb * (1.0 / pc); // d beta = dp/pc
+        out.ddp = r2 * (dchidb * (vc / pc)); // d beta = dp/pc
         ok = L::both(ok, L::finite(out.ddp));
     }
     if (Dt) {
@@ -246,7 +248,7 @@ template <bool Dp, bool Dt, class V>
                          11.0 * t10 * Pb * d8 * d8 - A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) -
                          3.0 * A21 * b2 - 80.0 * A22 * b3 * it20 * it;
         const V dchidt = -z_exp * W * Zp * iZ + rest_t;
-        out.ddt = k * dchidt * (1.0 / Tc); // d theta = dT/Tc
+        out.ddt = r2 * (dchidt * (vc / Tc)); // d theta = dT/Tc
         ok = L::both(ok, L::finite(out.ddt));
     }
     return ok;
