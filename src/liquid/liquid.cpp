@@ -88,12 +88,12 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
 }
 
 // mu/rho as mu times the specific volume vc chi that the density inverts.
-// The viscosity needs only p and tc: formed after the sub-region 1 chain is
-// issued and before the sums that wait on it, its two exponentials overlap
-// that chain.
+// The viscosity needs only p and tc: issued between the radicand test and
+// the root, its two exponentials run while the root and the power do.
 void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
     Region1<double> s;
-    if (!region1::form(s, p, tc, true)) {
+    const bool accepted = region1::form_radicand(s, p, tc, true);
+    if (!accepted) {
         ierr = 2;
         return;
     }
@@ -101,7 +101,7 @@ void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& i
     region1::viscosity<false>(p, tc, m);
     Slopes<double> d{};
     double volume = 0.0;
-    if (!region1::density<false, false>(s, d, volume)) {
+    if (!region1::form_rest(s, accepted) || !region1::density<false, false>(s, d, volume)) {
         ierr = 2;
         return;
     }

@@ -136,9 +136,14 @@ template <class V> struct Region1 {
 // Z must not be negative. A Z that comes out NaN from infinite intermediates
 // (theta = 0, say) is refused too, and so are infinite inputs, which pass
 // both tests only to give NaN. The mask is false for a refused state.
+//
+// In two parts, for a caller with work of its own that needs none of the
+// region: form_radicand forms the reduced variables, Y and S and tests S;
+// form_rest takes the root, Z and its test, the shared powers and Z^(5/17).
+// Work issued between the two runs while the root and the power do.
 template <class V>
-[[gnu::always_inline]] inline typename Lanes<V>::Mask form(Region1<V>& s, V p, V tc,
-                                                           bool zero_radicand_ok) noexcept {
+[[gnu::always_inline]] inline typename Lanes<V>::Mask
+form_radicand(Region1<V>& s, V p, V tc, bool zero_radicand_ok) noexcept {
     using L = Lanes<V>;
     typename L::Mask ok = L::both(L::finite(p), L::finite(tc));
     if (L::none(ok)) {
@@ -153,7 +158,15 @@ template <class V>
     s.it6 = s.it4 * s.it2;
     s.Y = 1.0 - a1 * s.t2 - a2 * s.it6;
     s.S = a3 * s.Y * s.Y - 2.0 * a4 * s.t + 2.0 * a5 * s.b;
-    ok = L::both(ok, zero_radicand_ok ? s.S >= 0.0 : s.S > 0.0);
+    return L::both(ok, zero_radicand_ok ? s.S >= 0.0 : s.S > 0.0);
+}
+
+// The rest of the evaluation, for the states that form_radicand accepted
+// (ok).
+template <class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask
+form_rest(Region1<V>& s, typename Lanes<V>::Mask ok) noexcept {
+    using L = Lanes<V>;
     if (L::none(ok)) {
         return ok;
     }
@@ -184,6 +197,13 @@ template <class V>
     s.d10 = 1.0 / (a10 + s.b);
     s.pZ = L::pow(s.Z, z_exp);
     return ok;
+}
+
+// The whole evaluation.
+template <class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask form(Region1<V>& s, V p, V tc,
+                                                           bool zero_radicand_ok) noexcept {
+    return form_rest(s, form_radicand(s, p, tc, zero_radicand_ok));
 }
 
 // The density rho = 1/(vc chi) with the slopes a caller needs: Dp the

@@ -73,15 +73,30 @@ template <bool Slopes, class V>
     if constexpr (!L::scalar) {
         s = region1::Region1<V>{}; // a block goes on while any lane is accepted
     }
-    typename L::Mask ok = region1::form(s, p, tc, false);
-    if (L::none(ok)) {
-        return ok;
+    // The viscosity needs only p and tc. Issued before the sub-region 1
+    // chain, its two exponentials hold that chain back; issued after the
+    // chain's first divisions (one state: between the radicand test and the
+    // root; a block of states, whose registers are full, after the power),
+    // they run while the root and the power do (measured: 3 exp-units of
+    // the scalar call).
+    typename L::Mask ok;
+    if constexpr (L::scalar) {
+        ok = region1::form_radicand(s, p, tc, false);
+        if (L::none(ok)) {
+            return ok;
+        }
+        region1::viscosity<Slopes>(p, tc, m);
+        ok = region1::form_rest(s, ok);
+        if (L::none(ok)) {
+            return ok;
+        }
+    } else {
+        ok = region1::form(s, p, tc, false);
+        if (L::none(ok)) {
+            return ok;
+        }
+        region1::viscosity<Slopes>(p, tc, m);
     }
-    // The viscosity needs only p and tc. Issued right after the sub-region 1
-    // chain (divisions, root, power) and before the sums that wait on it,
-    // its two exponentials run while that chain does; issued before it, they
-    // hold the chain back (measured: 2 exp-units of the scalar call).
-    region1::viscosity<Slopes>(p, tc, m);
     // The pressure slope is formed in any case: the compressibility needs it.
     V volume;
     ok = L::both(ok, region1::density<true, Slopes>(s, d, volume));
