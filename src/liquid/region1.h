@@ -128,6 +128,12 @@ template <class V> struct Region1 {
     V t10, t11, t17, t18, t19, it20;
     V b2, b3, u2, u8, u9;
     V d7, d8, d10; // 1/(a7 + theta^19), 1/(a8 + theta^11), 1/(a10 + beta)
+    // The enthalpy's temperature polynomial and its theta-derivative: two
+    // long Horner chains in theta alone, formed with the reduced variables
+    // so that they run beside the chain to Z^(5/17). A caller that reads
+    // neither pays nothing: every routine here is inlined, and the compiler
+    // drops what is not read.
+    V poly, dpoly;
 };
 
 // The two validity tests of sub-region 1: the radicand S of Z = Y + sqrt(S)
@@ -158,6 +164,15 @@ form_radicand(Region1<V>& s, V p, V tc, bool zero_radicand_ok) noexcept {
     s.it6 = s.it4 * s.it2;
     s.Y = 1.0 - a1 * s.t2 - a2 * s.it6;
     s.S = a3 * s.Y * s.Y - 2.0 * a4 * s.t + 2.0 * a5 * s.b;
+    const V u = s.t - theta_0;
+    s.poly = L::splat(eps_shifted.c[9]);
+    for (int i = 8; i >= 0; --i) {
+        s.poly = s.poly * u + eps_shifted.c[i];
+    }
+    s.dpoly = L::splat(eps_shifted.d[8]);
+    for (int i = 7; i >= 0; --i) {
+        s.dpoly = s.dpoly * u + eps_shifted.d[i];
+    }
     return L::both(ok, zero_radicand_ok ? s.S >= 0.0 : s.S > 0.0);
 }
 
@@ -298,11 +313,6 @@ template <bool Deriv, class V>
     const V b4 = b2 * b2;
     const V d10_3 = d10 * d10 * d10;
 
-    const V u = t - theta_0;
-    V poly = L::splat(eps_shifted.c[9]);
-    for (int i = 8; i >= 0; --i) {
-        poly = poly * u + eps_shifted.c[i];
-    }
     const V Vz = A11 / s.pZ;
     const double a3m1 = a3 - 1.0;
     const V YYp = Y * Yp;
@@ -315,7 +325,7 @@ template <bool Deriv, class V>
     const V H20 = A20 * t18 * (17.0 * a9 + 19.0 * t2);
     const V K20 = d10_3 + a11 * b;
     // Likewise the terms without Z^(5/17), and Vz BZ last.
-    const V rest = poly + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
+    const V rest = s.poly + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
     const V eps = Vz * BZ + rest;
     typename L::Mask ok = L::finite(eps);
     out.value = hc * eps;
@@ -328,14 +338,10 @@ template <bool Deriv, class V>
     const V it8 = it4 * it4;
     const V Ypp = -2.0 * a1 - 42.0 * a2 * it8; // Y''
     const V Zp = Yp + (a3 * YYp - a4) * irS;   // Z'
-    V dpoly = L::splat(eps_shifted.d[8]);
-    for (int i = 7; i >= 0; --i) {
-        dpoly = dpoly * u + eps_shifted.d[i];
-    }
     const V depsdb = Gb + a5 * Vz * (1.0 + z_exp * t * ((Z + a3m1 * Y) * Yp - a4) * iZ * irS) -
                      (A17 + 2.0 * A18 * b + 3.0 * A19 * b2) * Q8 + H20 * (a11 - 3.0 * d10_3 * d10) +
                      3.0 * A21 * a12 * b2 + 84.0 * A22 * b3 * it20;
-    const V rest_t = dpoly +
+    const V rest_t = s.dpoly +
                      b * (-2.0 * A14 * t - 90.0 * A15 * t * u8 +
                           38.0 * A16 * t18 * (9.0 * a7 - 10.0 * t19) * d7 * d7 * d7) -
                      t10 * (110.0 * a8 - 132.0 * t11) * d8 * d8 * d8 * Pb +
