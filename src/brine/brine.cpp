@@ -146,20 +146,22 @@ void brine_liquid_density(double wtpct, double& rho, double p, double tc,
         ierr = 5;
         return;
     }
-    // The salt's factors (a square root among them) are formed before the
-    // water's evaluation, beside its chain, not after it.
-    Salt salt = salt_of(molality);
-    saturation_line::formed_here(salt.milli_m);
-    saturation_line::formed_here(salt.root_m);
-    saturation_line::formed_here(salt.mass);
-    // The water's sub-region 1 evaluation, refused where dylqh2o refuses it.
-    // The salt's terms take the specific volume vc chi that the water
-    // density inverts, not the inverse of that density: one division and
-    // one rounding fewer.
+    // The water's sub-region 1 evaluation, refused where dylqh2o refuses it,
+    // with the salt's factors (a square root among them) issued between its
+    // radicand test and its root, so that they run beside its chain. The
+    // salt's terms take the specific volume vc chi that the water density
+    // inverts, not the inverse of that density: one division and one
+    // rounding fewer.
     region1::Region1<double> s;
+    const bool accepted = region1::form_radicand(s, p, tc, true);
+    if (!accepted) {
+        ierr = 2;
+        return;
+    }
+    const Salt salt = salt_of(molality);
     region1::Slopes<double> water{};
     double vw = 0.0; // m³/kg
-    if (!region1::form(s, p, tc, true) || !region1::density<false, false>(s, water, vw)) {
+    if (!region1::form_rest(s, accepted) || !region1::density<false, false>(s, water, vw)) {
         ierr = 2;
         return;
     }
