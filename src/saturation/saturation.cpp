@@ -67,6 +67,7 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
     double err = 1.0;
     double ps = 0.0;
     double dps = 0.0;
+    NewtonSlope<double> slope;
     while (err > tol && status == 0) {
         if (!(t > iterate_min && t < iterate_max)) {
             status = 3; // also a NaN iterate
@@ -74,7 +75,7 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
         }
         saturation_line::pressure<true>(ps, dps, t);
         ++n;
-        t = t + (p - ps) / dps;
+        t = slope.step(t, (p - ps) / dps, dps);
         // Inside the window psat lies between 3e-3 and 3e132 Pa and its slope
         // is positive, so the residual and the next iterate are finite.
         err = std::fabs((p - ps) / p);
@@ -84,7 +85,7 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
     }
     tsat = t;
     if (status == 0) {
-        dtsatdp = 1.0 / dps;
+        dtsatdp = 1.0 / slope.at_exact_iterate(dps);
     }
     ierr = status;
     evaluations = n;

@@ -108,6 +108,40 @@ template <bool Deriv, class V>
     pressure_at<Deriv>(psat, dpsatdt, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
 }
 
+// The slope dpsat/dT that the Newton inversion returns (as dtsatdp = 1/slope)
+// belongs to its last evaluated iterate. That iterate is a double, the sum
+// t + step of the one before rounded, and near the critical point 1/slope
+// moves by some 190 ulps per ulp of the temperature, so the rounding of the
+// iterate, not the evaluation, would set its error. The slope is therefore
+// carried to the unrounded iterate t + step to first order: with e the
+// rounding error of the sum (exact, by Knuth's two-sum) and the secant of
+// the slope over the last two iterates for its derivative,
+//   slope(t + step) = slope(t') + (slope(t') - slope(t)) e/(t' - t),
+// t' the rounded iterate. The first evaluation (the start) takes no
+// correction. The secant needs two or three digits only; a step that
+// rounds away (t' = t) takes none either.
+template <class V> struct NewtonSlope {
+    V ratio = V{};      // e/(t' - t) of the iterate to be evaluated next
+    V previous = V{};   // the slope at the iterate evaluated last
+    V correction = V{}; // its correction, for the iterate evaluated last
+
+    // After an evaluation at t with slope dps: the correction of that
+    // slope, and the next iterate t + step with its rounding kept.
+    [[gnu::always_inline]] V step(V t, V step_, V dps) noexcept {
+        using L = Lanes<V>;
+        correction = (dps - previous) * ratio;
+        previous = dps;
+        const V next = t + step_;
+        const V bb = next - t;
+        const V e = (t - (next - bb)) + (step_ - bb);
+        // bb = t' - t, exact wherever t' and t lie within a factor 2.
+        ratio = L::select(bb != 0.0, e / L::select(bb != 0.0, bb, L::splat(1.0)), L::splat(0.0));
+        return next;
+    }
+    // The slope at the unrounded iterate, from the last evaluation's slope.
+    [[gnu::always_inline]] V at_exact_iterate(V dps) const noexcept { return dps + correction; }
+};
+
 } // namespace saturation_line
 } // namespace hydrix
 

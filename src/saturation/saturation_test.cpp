@@ -98,6 +98,30 @@ TEST(SaturationTemperature, ResultIsOneNewtonStepPastTheLastEvaluation) {
     EXPECT_NEAR(r.tsat, tsat_at(101325.0, 0.0).tsat, 1e-6);
 }
 
+// dtsatdp against the same Newton iteration in exact arithmetic (mpmath, 40
+// digits, from the built-in start: tests/accuracy/exact.py). Next to the
+// critical point 1/slope moves by some 190 ulps per ulp of the last
+// evaluated iterate, so the slope taken at that iterate as rounded, without
+// the correction for its rounding, is 100 ulps off at 22.118 MPa.
+TEST(SaturationTemperature, SlopeBelongsToTheUnroundedIterate) {
+    struct Row {
+        double p, dtsatdp, max_ulps;
+    };
+    const Row rows[] = {
+        {22117984.320905242, 3.729486922774335364507782e-6, 40.0},
+        {22000000.0, 3.825212892991917243538437e-6, 40.0},
+        {101325.0, 2.76448324034854593262233e-4, 8.0},
+        {1e8, 7.438967892138453169123411e-7, 8.0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "p = " << r.p);
+        const TsatResult t = tsat_at(r.p, 0.0);
+        ASSERT_EQ(t.ierr, 0);
+        const double ulp = std::nextafter(r.dtsatdp, 1.0) - r.dtsatdp;
+        EXPECT_LE(std::fabs(t.dtsatdp - r.dtsatdp), r.max_ulps * ulp) << t.dtsatdp;
+    }
+}
+
 TEST(SaturationTemperature, AcceptedRangeAndCounts) {
     struct {
         double p, tsat, tol;
