@@ -139,7 +139,6 @@ std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, co
         d4 t = L::select(guess < tguess_min, estimate, guess);
         m4 failed3 = in_range & 0; // lanes that end with status 3
         m4 active = in_range;
-        d4 dps = L::splat(0.0);
         NewtonSlope<d4> slope;
         for (int evaluations = 0; !L::none(active);) {
             const m4 inside = (t > iterate_min) & (t < iterate_max);
@@ -156,10 +155,12 @@ std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, co
             const d4 next = moved.step(te, (P - ps) / dpsdt, dpsdt);
             const d4 err = L::fabs((P - ps) / P);
             t = L::select(active, next, t);
-            dps = L::select(active, dpsdt, dps);
-            slope.ratio = L::select(active, moved.ratio, slope.ratio);
-            slope.previous = L::select(active, moved.previous, slope.previous);
-            slope.correction = L::select(active, moved.correction, slope.correction);
+            slope.before = L::select(active, moved.before, slope.before);
+            slope.last = L::select(active, moved.last, slope.last);
+            slope.e = L::select(active, moved.e, slope.e);
+            slope.h = L::select(active, moved.h, slope.h);
+            slope.e_next = L::select(active, moved.e_next, slope.e_next);
+            slope.h_next = L::select(active, moved.h_next, slope.h_next);
             const m4 blown = L::not_(L::both(L::finite(err), L::finite(next)));
             const m4 capped = evaluations >= max_evaluations ? active : active & 0;
             failed3 |= active & (blown | capped);
@@ -167,7 +168,7 @@ std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, co
         }
         const m4 ok = in_range & L::not_(failed3);
         _mm256_storeu_pd(tsat + i, L::select(ok, t, nan4));
-        _mm256_storeu_pd(dtsatdp + i, L::select(ok, 1.0 / slope.at_exact_iterate(dps), nan4));
+        _mm256_storeu_pd(dtsatdp + i, L::select(ok, 1.0 / slope.at_exact_iterate(), nan4));
         for (int k = 0; k < 4; ++k) {
             const std::int32_t st = in_range[k] == 0 ? 2 : failed3[k] != 0 ? 3 : 0;
             refused += st != 0 ? 1u : 0u;

@@ -85,7 +85,7 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
     }
     tsat = t;
     if (status == 0) {
-        dtsatdp = 1.0 / slope.at_exact_iterate(dps);
+        dtsatdp = 1.0 / slope.at_exact_iterate();
     }
     ierr = status;
     evaluations = n;

@@ -121,25 +121,33 @@ template <bool Deriv, class V>
 // correction. The secant needs two or three digits only; a step that
 // rounds away (t' = t) takes none either.
 template <class V> struct NewtonSlope {
-    V ratio = V{};      // e/(t' - t) of the iterate to be evaluated next
-    V previous = V{};   // the slope at the iterate evaluated last
-    V correction = V{}; // its correction, for the iterate evaluated last
+    V before = V{}; // the slope at the iterate before the last evaluated one
+    V last = V{};   // the slope at the last evaluated iterate
+    V e = V{};      // the rounding error of the last evaluated iterate
+    V h = V{};      // the step that formed it, t' - t
+    V e_next = V{}; // the same two for the iterate to be evaluated next
+    V h_next = V{};
 
-    // After an evaluation at t with slope dps: the correction of that
-    // slope, and the next iterate t + step with its rounding kept.
+    // After an evaluation at t with slope dps: the next iterate t + step,
+    // its rounding error kept.
     [[gnu::always_inline]] V step(V t, V step_, V dps) noexcept {
-        using L = Lanes<V>;
-        correction = (dps - previous) * ratio;
-        previous = dps;
+        before = last;
+        last = dps;
+        e = e_next;
+        h = h_next;
         const V next = t + step_;
-        const V bb = next - t;
-        const V e = (t - (next - bb)) + (step_ - bb);
-        // bb = t' - t, exact wherever t' and t lie within a factor 2.
-        ratio = L::select(bb != 0.0, e / L::select(bb != 0.0, bb, L::splat(1.0)), L::splat(0.0));
+        h_next = next - t; // exact wherever t' and t lie within a factor 2
+        e_next = (t - (next - h_next)) + (step_ - h_next);
         return next;
     }
-    // The slope at the unrounded iterate, from the last evaluation's slope.
-    [[gnu::always_inline]] V at_exact_iterate(V dps) const noexcept { return dps + correction; }
+    // The slope at the last evaluated iterate before its rounding. The one
+    // division runs once, after the iteration, beside its last evaluation.
+    [[gnu::always_inline]] V at_exact_iterate() const noexcept {
+        using L = Lanes<V>;
+        const typename L::Mask stepped = h != 0.0;
+        const V ratio = L::select(stepped, e / L::select(stepped, h, L::splat(1.0)), L::splat(0.0));
+        return last + (last - before) * ratio;
+    }
 };
 
 } // namespace saturation_line
