@@ -52,10 +52,10 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
         return;
     }
     // Haas (1976): ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
-    // B = b1 + b2 m + ... + b6 m^5 (constant term first; a1 = 1, b1 = 0).
-    static constexpr double a[] = {1.0, 5.93582e-06, -5.19386e-05, 1.23156e-05};
-    static constexpr double b[] = {0.0,          1.1542e-06,   1.41254e-07,
-                                   -1.92476e-08, -1.70717e-09, 1.0539e-10};
+    // B = b1 + b2 m + ... + b6 m^5, with a1 = 1 and b1 = 0. The tables hold
+    // the rest: a[k] = a_(k+2), b[k] = b_(k+2), the coefficients of m^(k+1).
+    static constexpr double a[] = {5.93582e-06, -5.19386e-05, 1.23156e-05};
+    static constexpr double b[] = {1.1542e-06, 1.41254e-07, -1.92476e-08, -1.70717e-09, 1.0539e-10};
     // With s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
     // T0 = T exp(z), z = ln T (1/(1 + s) - 1) = -s ln T/(1 + s), and z is
     // small (about -0.035 at 7.3 mol/kg and 325 °C). The reduced temperature
@@ -63,11 +63,11 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     // y0 = 1 - theta0 = y - theta expm1(z): no difference T0 - 273.15 to
     // lose digits to, and no exponential.
     const double T = tc + T0;
-    const double c1 = a[1] + b[1] * T;
-    const double c2 = a[2] + b[2] * T;
-    const double c3 = a[3] + b[3] * T;
-    const double c4 = b[4] * T;
-    const double c5 = b[5] * T;
+    const double c1 = a[0] + b[0] * T;
+    const double c2 = a[1] + b[1] * T;
+    const double c3 = a[2] + b[2] * T;
+    const double c4 = b[3] * T;
+    const double c5 = b[4] * T;
     const double m2 = m * m;
     const double s = m * (c1 + c2 * m) + (m * m2) * ((c3 + c4 * m) + c5 * m2);
     // The division does not wait for the logarithm, which is the longer of

@@ -68,9 +68,10 @@ constexpr double A21 = 1.308119072e-05;
 constexpr double A22 = 6.047626338e-14;
 
 // Temperature polynomial of the reduced enthalpy,
-// A0 theta - sum over v = 1..10 of (v - 2) Av theta^(v-1), ascending powers.
-constexpr double eps_poly[10] = {A1,        A0,        -A3,       -2.0 * A4, -3.0 * A5,
-                                 -4.0 * A6, -5.0 * A7, -6.0 * A8, -7.0 * A9, -8.0 * A10};
+// A0 theta - sum over v = 1..10 of (v - 2) Av theta^(v-1), ascending powers:
+// the coefficient of theta^k is eps_factor[k] eps_coef[k].
+constexpr double eps_coef[10] = {A1, A0, A3, A4, A5, A6, A7, A8, A9, A10};
+constexpr double eps_factor[10] = {1.0, 1.0, -1.0, -2.0, -3.0, -4.0, -5.0, -6.0, -7.0, -8.0};
 // Its terms reach 1e4 over 0 to 350 °C where its value is some 0.2 to 10,
 // so it cancels by up to five digits: summed in powers of theta, and with
 // the products (v - 2) Av rounded to double, it is off by 1e-12 in eps, 1e8
@@ -86,12 +87,11 @@ struct ShiftedPoly {
     double d[9];  // theta-derivative
 };
 constexpr ShiftedPoly shift_eps_poly() {
-    // The coefficients of eps_poly as exact products m Av.
-    using taylor::two_product;
-    const taylor::Twofold exact[10] = {
-        two_product(1.0, A1),  two_product(1.0, A0),  two_product(-1.0, A3), two_product(-2.0, A4),
-        two_product(-3.0, A5), two_product(-4.0, A6), two_product(-5.0, A7), two_product(-6.0, A8),
-        two_product(-7.0, A9), two_product(-8.0, A10)};
+    // The coefficients as the exact products eps_factor eps_coef.
+    taylor::Twofold exact[10] = {};
+    for (int k = 0; k < 10; ++k) {
+        exact[k] = taylor::two_product(eps_factor[k], eps_coef[k]);
+    }
     const taylor::Shifted<10> a = taylor::shift(exact, theta_0);
     ShiftedPoly r{};
     for (int k = 0; k < 10; ++k) {

@@ -163,6 +163,14 @@ EQUIVALENT = {
         "smaller of the start (75.8 °C or more from the estimate, 1 °C or more from a host) and "
         "the root; over every accepted pressure and starts from 1 to 5000 °C the lowest "
         "iterate is 81.3 °C",
+    ("src/liquid", "theta_0"):
+        "the point about which the enthalpy's temperature polynomial is summed: any point gives "
+        "the same polynomial, and the outputs move by rounding alone (at most 1.1e-10 of h where "
+        "h is near 0 at 0 °C: 1.2e-10 J/kg of 1.1 J/kg)",
+    ("src/brine", "expm1_zmin"):
+        "the lower end of the short expm1 of the brine vapour pressure: past it the equation is "
+        "evaluated as it stands, the same function to rounding, and over the correlation's range "
+        "z stays above -0.036",
 }
 
 
