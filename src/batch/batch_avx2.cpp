@@ -11,7 +11,6 @@
 #include "liquid/region1.h"
 #include "saturation/saturation.h"
 #include "saturation/saturation_line.h"
-#include "state/state.h"
 #include "state/whole_state.h"
 
 #include <limits>
@@ -91,11 +90,11 @@ std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const doub
 std::size_t liquid_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                     hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true, d16>(liquid_block<true, d16>, liquid_block<true, d4>, liquid_state, n,
-                                 p, tc, out, status);
+        return blocks<true, d16>(liquid_block<true, d16>, liquid_block<true, d4>,
+                                 liquid_state_array_scalar, n, p, tc, out, status);
     }
-    return blocks<false, d16>(liquid_block<false, d16>, liquid_block<false, d4>, liquid_state, n, p,
-                              tc, out, status);
+    return blocks<false, d16>(liquid_block<false, d16>, liquid_block<false, d4>,
+                              liquid_state_array_scalar, n, p, tc, out, status);
 }
 
 void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv, double* psat,

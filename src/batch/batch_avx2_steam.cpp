@@ -7,7 +7,6 @@
 
 #include "batch/blocks_avx2.h"
 #include "batch/lanes_avx2.h"
-#include "state/state.h"
 #include "state/whole_state.h"
 
 namespace hydrix {
@@ -28,11 +27,11 @@ template <bool Slopes, class V>
 std::size_t steam_state_array_avx2(std::size_t n, const double* p, const double* tc, bool slopes,
                                    hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {
-        return blocks<true, d4>(steam_block<true, d4>, steam_block<true, d4>, steam_state, n, p, tc,
-                                out, status);
+        return blocks<true, d4>(steam_block<true, d4>, steam_block<true, d4>,
+                                steam_state_array_scalar, n, p, tc, out, status);
     }
-    return blocks<false, d8>(steam_block<false, d8>, steam_block<false, d4>, steam_state, n, p, tc,
-                             out, status);
+    return blocks<false, d8>(steam_block<false, d8>, steam_block<false, d4>,
+                             steam_state_array_scalar, n, p, tc, out, status);
 }
 
 } // namespace hydrix

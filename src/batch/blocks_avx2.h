@@ -126,13 +126,14 @@ template <class V> [[gnu::always_inline]] inline V load(const double* x) noexcep
     }
 }
 
-using ScalarState = std::int32_t (*)(double, double, bool, hydrix_properties&) noexcept;
+using ScalarArray = std::size_t (*)(std::size_t, const double*, const double*, bool,
+                                    hydrix_properties*, std::int32_t*) noexcept;
 
 // Blocks of the lane type Wide (two or four vectors side by side, or one),
-// then blocks of four while four or more remain, then the scalar call for
-// the last n mod 4.
+// then blocks of four while four or more remain, then the scalar array call
+// for the last n mod 4.
 template <bool Slopes, class Wide, class BlockWide, class Block4>
-std::size_t blocks(BlockWide wide, Block4 four, ScalarState single, std::size_t n, const double* p,
+std::size_t blocks(BlockWide wide, Block4 four, ScalarArray rest, std::size_t n, const double* p,
                    const double* tc, hydrix_properties* out, std::int32_t* status) noexcept {
     constexpr std::size_t w = width<Wide>;
     std::size_t refused = 0;
@@ -150,14 +151,8 @@ std::size_t blocks(BlockWide wide, Block4 four, ScalarState single, std::size_t 
         const m4 ok = four(p + i, tc + i, s);
         refused += report<Slopes>(ok, s, out + i, status != nullptr ? status + i : nullptr);
     }
-    for (; i < n; ++i) {
-        const std::int32_t st = single(p[i], tc[i], Slopes, out[i]);
-        refused += st != 0 ? 1u : 0u;
-        if (status != nullptr) {
-            status[i] = st;
-        }
-    }
-    return refused;
+    return refused +
+           rest(n - i, p + i, tc + i, Slopes, out + i, status != nullptr ? status + i : nullptr);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #define HYDRIX_LIQUID_REGION1_H
 
 #include "numeric/lanes.h"
+#include "numeric/ln10_split.h"
 #include "numeric/taylor_shift.h"
 #include "saturation/saturation_line.h"
 
@@ -112,9 +113,9 @@ constexpr double mu_b = 247.8;      // K
 constexpr double mu_c = 133.15;     // °C: tc + mu_c = T - 140 K
 constexpr double mu_d = 1.0467e-11; // 1/(Pa K)
 constexpr double mu_e = 31.85;      // °C: tc - mu_e = T - 305 K
-constexpr double ln10 = 2.302585092994046;
-constexpr double ln10_over_mu_b =
-    ln10 / mu_b; // d(10^x)/dT = -(ln10/mu_b) x^2 10^x, x = mu_b/(tc + mu_c)
+// d(10^x)/dT = -(ln10/mu_b) x^2 10^x, x = mu_b/(tc + mu_c); ln 10 as the
+// double that ten_to uses (numeric/ln10_split.h).
+constexpr double ln10_over_mu_b = ln10_split::L / mu_b;
 
 // Reduced variables and the auxiliary functions Y, S, Z of one sub-region 1
 // evaluation, shared by the volume and the enthalpy equations.
