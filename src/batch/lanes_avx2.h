@@ -60,11 +60,33 @@ template <> struct Lanes<d4> {
     static d4 fabs(d4 x) noexcept { return reinterpret_cast<d4>(reinterpret_cast<m4>(x) & ~sign); }
     static m4 not_(m4 m) noexcept { return ~m; }
     static d4 pow(d4 x, double e) noexcept { return vector_math::pow(x, e); }
+    // Row round(x) of a table in each lane, x in [0, R - 1], rounded as the
+    // scalar lane rounds it; the rows read by vector loads (vector_math::Rows).
+    template <int N> struct Row {
+        d4 column[N];
+        d4 operator[](int k) const noexcept { return column[k]; }
+    };
+    template <int R, int N>
+    [[gnu::always_inline]] static Row<N> table_row(const double (&table)[R][N], d4 x) noexcept {
+        static_assert(N % 2 == 0, "rows are read two columns at a time");
+        const m4 index = reinterpret_cast<m4>(x + 0x1.8p52) & 0xffff;
+        const vector_math::Rows<N> rows(table, index);
+        Row<N> row;
+#pragma GCC unroll 32
+        for (int c = 0; c < N; c += 2) {
+            rows.columns(c, row.column[c], row.column[c + 1]);
+        }
+        return row;
+    }
 
   private:
     static constexpr std::int64_t sign = -0x7fffffffffffffff - 1; // the sign bit
-    static void store(d4 x, double (&a)[4]) noexcept { _mm256_storeu_pd(a, x); }
-    static d4 load(const double (&a)[4]) noexcept { return _mm256_loadu_pd(a); }
+    static void store(d4 x, double (&a)[4]) noexcept {
+        _mm256_storeu_pd(a, x);
+    }
+    static d4 load(const double (&a)[4]) noexcept {
+        return _mm256_loadu_pd(a);
+    }
     static d4 per_lane(d4 x, void (*f)(const double (&)[4], double (&)[4]) noexcept) noexcept {
         double a[4], r[4];
         store(x, a);
@@ -100,6 +122,16 @@ template <class H> struct Lanes<vector_math::Pair<H>> {
     [[gnu::always_inline]] static V fabs(V x) noexcept { return V{LH::fabs(x.lo), LH::fabs(x.hi)}; }
     [[gnu::always_inline]] static Mask not_(Mask m) noexcept { return ~m; }
     [[gnu::always_inline]] static V pow(V x, double e) noexcept { return vector_math::pow(x, e); }
+    // A table row per half.
+    template <class RH> struct Row {
+        RH lo, hi;
+        V operator[](int k) const noexcept { return V{lo[k], hi[k]}; }
+    };
+    template <int R, int N>
+    [[gnu::always_inline]] static auto table_row(const double (&table)[R][N], V x) noexcept {
+        using RH = decltype(LH::table_row(table, x.lo));
+        return Row<RH>{LH::table_row(table, x.lo), LH::table_row(table, x.hi)};
+    }
 };
 
 } // namespace hydrix

@@ -58,10 +58,12 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     static constexpr double b[] = {1.1542e-06, 1.41254e-07, -1.92476e-08, -1.70717e-09, 1.0539e-10};
     // With s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
     // T0 = T exp(z), z = ln T (1/(1 + s) - 1) = -s ln T/(1 + s), and z is
-    // small (about -0.035 at 7.3 mol/kg and 325 °C). The reduced temperature
-    // of T0 is then theta0 = theta exp(z) = theta + theta expm1(z), and
-    // y0 = 1 - theta0 = y - theta expm1(z): no difference T0 - 273.15 to
-    // lose digits to, and no exponential.
+    // small (about -0.035 at 7.3 mol/kg and 325 °C). T0 = T + T expm1(z),
+    // so the saturation line is evaluated at tc + T expm1(z) (from 0 to
+    // 350 °C by its table, which takes the two parts as they are; elsewhere
+    // at the reduced temperature theta0 = theta + theta expm1(z) and
+    // y0 = y - theta expm1(z)): no difference T0 - 273.15 to lose digits to,
+    // and no exponential for T0.
     const double T = tc + T0;
     const double c1 = a[0] + b[0] * T;
     const double c2 = a[1] + b[1] * T;
@@ -77,13 +79,22 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     const double lnT = std::log(T);
     const double z = lnT * r;
     if (z >= expm1_zmin && z <= 0.0) {
-        const double theta = tc * saturation_line::inv_Tc + saturation_line::T0_Tc;
-        const double y = (saturation_line::Tc_T0 - tc) * saturation_line::inv_Tc;
-        // theta expm1(z) = (theta z) q(z), q by powers of z^2 (Estrin).
+        // expm1(z) = z q(z), q by powers of z^2 (Estrin).
         const double z2 = z * z;
         const double qz = ((q[0] + q[1] * z) + z2 * (q[2] + q[3] * z)) +
                           (z2 * z2) * ((q[4] + q[5] * z) + z2 * q[6]);
-        const double d = (theta * z) * qz;
+        // The equivalent temperature lies dt = T expm1(z) K from tc; the
+        // saturation table takes it in the two parts tc and dt, never rounded
+        // to one double. T z runs beside q(z).
+        const double dt = (T * z) * qz;
+        const double t0 = tc + dt;
+        if (t0 >= saturation_line::table_min && t0 <= saturation_line::table_max) {
+            saturation_line::pressure_tabulated<false>(psat, dpsatdt, tc, dt);
+            return;
+        }
+        const double theta = tc * saturation_line::inv_Tc + saturation_line::T0_Tc;
+        const double y = (saturation_line::Tc_T0 - tc) * saturation_line::inv_Tc;
+        const double d = (theta * z) * qz; // theta expm1(z)
         saturation_line::pressure_at<false>(psat, dpsatdt, theta + d, y - d);
         return;
     }

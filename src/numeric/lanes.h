@@ -13,6 +13,8 @@
 #include "numeric/ten_to.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace hydrix {
 
@@ -41,6 +43,18 @@ template <> struct Lanes<double> {
         return y == 5.0 / 17.0 ? power_5_17(x) : std::pow(x, y);
     }
     static double ten_to(double x) noexcept { return hydrix::ten_to(x); }
+    // Row round(x) of a table, x in [0, R - 1], read in place: rounded by
+    // the addition of 1.5 2^52, as the vector lanes round it.
+    struct Row {
+        const double* r;
+        double operator[](int k) const noexcept { return r[k]; }
+    };
+    template <int R, int N> static Row table_row(const double (&table)[R][N], double x) noexcept {
+        const double shifted = x + 0x1.8p52;
+        std::uint64_t bits;
+        std::memcpy(&bits, &shifted, sizeof bits);
+        return Row{table[bits & 0xffff]};
+    }
 };
 
 } // namespace hydrix

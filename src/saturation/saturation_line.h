@@ -4,6 +4,7 @@
 #define HYDRIX_SATURATION_SATURATION_LINE_H
 
 #include "numeric/lanes.h"
+#include "saturation/pressure_table.h"
 
 namespace hydrix {
 namespace saturation_line {
@@ -101,11 +102,100 @@ template <bool Deriv, class V>
     dpsatdt = ps * dXdt;
 }
 
+// The range of the Taylor rows of pressure_table.h, °C (both ends
+// inclusive), and the factor that takes tc to its row: round(tc 128/350).
+constexpr double table_min = 0.0;
+constexpr double table_max = 350.0;
+constexpr double rows_per_kelvin = 128.0 / 350.0;
+static_assert(pressure_rows == 129, "rows 0 to 128 for tc from 0 to 350 °C");
+
+// The columns of a row: its centre c (°C); psat's Taylor coefficients in
+// u = tc - c, a0 as a double and its remainder, then a1..a10; and those of
+// dpsat/dT likewise, b0 in two parts, then b1..b9.
+constexpr int col_centre = 0;
+constexpr int col_a = 1;  // a0 (two parts) at col_a, col_a + 1; a_k at col_a + 1 + k
+constexpr int col_b = 13; // b0 (two parts) at col_b, col_b + 1; b_k at col_b + 1 + k
+static_assert(col_b + 1 + 9 == pressure_columns - 1, "b9 is the last column");
+
+// psat (Pa) and with Deriv its slope (Pa/K) at u = tc - c from the row of
+// centre c. The truncation is below 1e-21 (value) and 1e-18 (slope),
+// relative. Each polynomial is summed by Estrin's scheme in u, u^2, u^4, u^8
+// except its constant term, which comes in last and in two parts: u times
+// the rest is under a tenth of it, so the sum is within 0.6 ulp of the exact
+// value. (The K-function itself, in double, is off by up to some 40 ulps
+// near 0 °C, where the exponent reaches -9 and an ulp of it is 14 ulps of
+// psat.)
+template <bool Deriv, class V, class Row>
+[[gnu::always_inline]] inline void pressure_from_row(V& psat, V& dpsatdt, const Row& r,
+                                                     V u) noexcept {
+    const auto a = [&r](int k) { return r[col_a + 1 + k]; }; // a_k, k = 1..10
+    const auto b = [&r](int k) { return r[col_b + 1 + k]; }; // b_k, k = 1..9
+    const V u2 = u * u;
+    const V u4 = u2 * u2;
+    const V u8 = u4 * u4;
+    const V qa = ((a(1) + a(2) * u) + u2 * (a(3) + a(4) * u)) +
+                 u4 * ((a(5) + a(6) * u) + u2 * (a(7) + a(8) * u)) + u8 * (a(9) + a(10) * u);
+    psat = r[col_a] + (r[col_a + 1] + u * qa);
+    if (Deriv) {
+        const V qb = ((b(1) + b(2) * u) + u2 * (b(3) + b(4) * u)) +
+                     u4 * ((b(5) + b(6) * u) + u2 * (b(7) + b(8) * u)) + u8 * b(9);
+        dpsatdt = r[col_b] + (r[col_b + 1] + u * qb);
+    }
+}
+
+// psat (Pa) at tc (°C) within the table's range, from the row nearest tc,
+// and with Deriv its slope (Pa/K). No rounding of the temperature comes in:
+// u = tc - c is exact (Sterbenz's lemma: |u| <= h/2 <= c/2, or c = 0).
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void pressure_tabulated(V& psat, V& dpsatdt, V tc) noexcept {
+    const auto r = Lanes<V>::table_row(pressure_table, tc * rows_per_kelvin);
+    pressure_from_row<Deriv>(psat, dpsatdt, r, tc - r[col_centre]);
+}
+
+// The same at the temperature tc + dt given in two parts (dt small beside
+// tc), from the row nearest their sum: u = (tc - c) + dt, with tc - c exact
+// where c lies within a factor two of tc. The sum tc + dt is never rounded
+// into the result.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void pressure_tabulated(V& psat, V& dpsatdt, V tc, V dt) noexcept {
+    const auto r = Lanes<V>::table_row(pressure_table, (tc + dt) * rows_per_kelvin);
+    pressure_from_row<Deriv>(psat, dpsatdt, r, (tc - r[col_centre]) + dt);
+}
+
 // psat (Pa) at tc (°C), and with Deriv its slope dpsatdt (Pa/K); without
-// Deriv dpsatdt is not touched.
+// Deriv dpsatdt is not touched. From 0 to 350 °C by the table, elsewhere
+// (and for NaN) by the K-function. Lanes on both sides of the range take
+// both, each lane its own.
 template <bool Deriv, class V>
 [[gnu::always_inline]] inline void pressure(V& psat, V& dpsatdt, V tc) noexcept {
-    pressure_at<Deriv>(psat, dpsatdt, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
+    using L = Lanes<V>;
+    if constexpr (L::scalar) {
+        if (tc >= table_min && tc <= table_max) {
+            pressure_tabulated<Deriv>(psat, dpsatdt, tc);
+        } else {
+            pressure_at<Deriv>(psat, dpsatdt, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
+        }
+    } else {
+        const auto in = L::both(tc >= table_min, tc <= table_max);
+        if (L::none(L::not_(in))) {
+            pressure_tabulated<Deriv>(psat, dpsatdt, tc);
+            return;
+        }
+        V ps = L::splat(0.0);
+        V dps = ps;
+        pressure_at<Deriv>(ps, dps, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
+        if (!L::none(in)) {
+            V ps_t = ps;
+            V dps_t = dps;
+            pressure_tabulated<Deriv>(ps_t, dps_t, L::select(in, tc, L::splat(table_min)));
+            ps = L::select(in, ps_t, ps);
+            dps = L::select(in, dps_t, dps);
+        }
+        psat = ps;
+        if (Deriv) {
+            dpsatdt = dps;
+        }
+    }
 }
 
 // The slope dpsat/dT that the Newton inversion returns (as dtsatdp = 1/slope)

@@ -1,4 +1,5 @@
 #include "saturation/saturation.h"
+#include "saturation/saturation_line.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,76 @@ TEST(SaturationPressure, SlopeIsTheDerivativeOfTheValue) {
         EXPECT_EQ(ps_only, ps) << "value independent of the slope request, tc = " << tc;
         EXPECT_TRUE(is_sentinel(untouched)) << "tc = " << tc;
     }
+}
+
+// psat and its slope against the exact K-function (mpmath, 40 digits:
+// tests/accuracy/exact.py) from 0 to 350 °C, where they come from the
+// table of Taylor rows: within an ulp, on both sides of the boundaries
+// between rows (h/2 and 255 h/2, h = 350/128 °C) and at the table's ends.
+TEST(SaturationPressure, WithinAnUlpOfTheExactValueOverTheTable) {
+    struct Row {
+        double tc, psat, slope;
+    };
+    const Row rows[] = {
+        {0.0, 610.8006263784407906435916, 44.36309030538077858196147},
+        {0.01, 611.2444001733629996544112, 44.39167132490698180597018},
+        {1.3671874999999998, 674.1923984736515137777713, 48.42102857336271571790646},
+        {1.3671875, 674.1923984736515245293995, 48.42102857336271640206807},
+        {1.3671875000000002, 674.1923984736515352810276, 48.42102857336271708622969},
+        {25.0, 3165.99000458122180231167, 188.7035511281648926018248},
+        {100.0, 101325.2619713624905728645, 3617.320320763084495289117},
+        {274.8046875, 5931772.394937169615339409, 91192.17740504794676743027},
+        {300.0, 8592691.997929748396367237, 121022.9599576800415377877},
+        {348.63281249999994, 16259435.57713471502810384, 200230.1352877084566870342},
+        {348.6328125, 16259435.57713472640986929, 200230.1352877085738165591},
+        {349.9, 16514827.47578409027727482, 202861.1568997837082314318},
+        {350.0, 16535124.05637951745803279, 203070.4972389295639552137},
+    };
+    const auto ulp = [](double x) { return std::nextafter(x, HUGE_VAL) - x; };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "tc = " << r.tc);
+        double ps = 0.0, slope = 0.0;
+        saturation_pressure(ps, slope, true, r.tc);
+        EXPECT_LE(std::fabs(ps - r.psat), ulp(r.psat)) << ps;
+        EXPECT_LE(std::fabs(slope - r.slope), ulp(r.slope)) << slope;
+    }
+}
+
+// The table holds the K-function of saturation_line.h: every row's centre
+// and both ends of its interval against that function evaluated in double
+// (off by up to some 40 ulps itself near 0 °C), and the K-function's side
+// of the table's end at 350 °C next to the table's.
+TEST(SaturationPressure, TableHoldsTheKFunction) {
+    using namespace saturation_line;
+    const auto k_function = [](double tc, double& ps, double& slope) {
+        pressure_at<true>(ps, slope, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
+    };
+    const double h = 350.0 / 128.0;
+    for (int j = 0; j < pressure_rows; ++j) {
+        for (double tc : {j * h - h / 2, j * h, j * h + h / 2}) {
+            if (!(tc >= table_min && tc <= table_max)) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "row " << j << ", tc = " << tc);
+            double ps = 0.0, slope = 0.0, kps = 0.0, kslope = 0.0;
+            saturation_pressure(ps, slope, true, tc);
+            k_function(tc, kps, kslope);
+            EXPECT_LE(std::fabs(ps - kps), 64.0 * (std::nextafter(kps, HUGE_VAL) - kps));
+            EXPECT_LE(std::fabs(slope - kslope),
+                      64.0 * (std::nextafter(kslope, HUGE_VAL) - kslope));
+        }
+    }
+    // Across the end of the table the line goes on rising.
+    const double end = table_max, past = std::nextafter(table_max, HUGE_VAL);
+    double ps_end = 0.0, slope_end = 0.0, ps_past = 0.0, slope_past = 0.0;
+    saturation_pressure(ps_end, slope_end, true, end);
+    saturation_pressure(ps_past, slope_past, true, past);
+    double kps = 0.0, kslope = 0.0;
+    k_function(past, kps, kslope);
+    EXPECT_EQ(ps_past, kps);
+    EXPECT_EQ(slope_past, kslope);
+    EXPECT_GE(ps_past, ps_end);
+    EXPECT_LE(ps_past - ps_end, 1e-14 * ps_end);
 }
 
 struct TsatResult {
