@@ -69,7 +69,8 @@ TEST(SaturationPressure, SlopeIsTheDerivativeOfTheValue) {
 // psat and its slope against the exact K-function (mpmath, 40 digits:
 // tests/accuracy/exact.py) from 0 to 350 °C, where they come from the
 // table of Taylor rows: within an ulp, on both sides of the boundaries
-// between rows (h/2 and 255 h/2, h = 350/128 °C) and at the table's ends.
+// between rows (h/2 and 255 h/2, h = 350/128 °C), at the table's ends and
+// where the K-function evaluated in double is furthest off.
 TEST(SaturationPressure, WithinAnUlpOfTheExactValueOverTheTable) {
     struct Row {
         double tc, psat, slope;
@@ -77,6 +78,9 @@ TEST(SaturationPressure, WithinAnUlpOfTheExactValueOverTheTable) {
     const Row rows[] = {
         {0.0, 610.8006263784407906435916, 44.36309030538077858196147},
         {0.01, 611.2444001733629996544112, 44.39167132490698180597018},
+        // The K-function in double is 30 ulps off at these two.
+        {0.325, 625.370443762980112678871, 45.30013923498168656191504},
+        {0.905, 652.1391376512431333122503, 47.0148533551398073790697},
         {1.3671874999999998, 674.1923984736515137777713, 48.42102857336271571790646},
         {1.3671875, 674.1923984736515245293995, 48.42102857336271640206807},
         {1.3671875000000002, 674.1923984736515352810276, 48.42102857336271708622969},
