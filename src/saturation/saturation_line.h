@@ -109,37 +109,48 @@ constexpr double table_max = 350.0;
 constexpr double rows_per_kelvin = 128.0 / 350.0;
 static_assert(pressure_rows == 129, "rows 0 to 128 for tc from 0 to 350 °C");
 
-// The columns of a row: its centre c (°C); psat's Taylor coefficients in
-// u = tc - c, a0 as a double and its remainder, then a1..a10; and those of
-// dpsat/dT likewise, b0 in two parts, then b1..b9.
+// The columns of a row: its centre c (°C), then psat's Taylor coefficients
+// in u = tc - c, a0 and a1 each as a double and its remainder, a2..a10;
+// then the slope's coefficients k a_k, k = 2..10, each the double product
+// of k and a_k.
 constexpr int col_centre = 0;
-constexpr int col_a = 1;  // a0 (two parts) at col_a, col_a + 1; a_k at col_a + 1 + k
-constexpr int col_b = 13; // b0 (two parts) at col_b, col_b + 1; b_k at col_b + 1 + k
-static_assert(col_b + 1 + 9 == pressure_columns - 1, "b9 is the last column");
+constexpr int col_a0 = 1;        // a0 in two parts
+constexpr int col_a1 = 3;        // a1 in two parts; a_k at col_a1 + k for k = 2..10
+constexpr int col_products = 12; // k a_k at col_products + k for k = 2..10
+static_assert(col_products + 10 == pressure_columns - 2, "one column of padding");
 
 // psat (Pa) and with Deriv its slope (Pa/K) at u = tc - c from the row of
-// centre c. The truncation is below 1e-21 (value) and 1e-18 (slope),
-// relative. Each polynomial is summed by Estrin's scheme in u, u^2, u^4, u^8
-// except its constant term, which comes in last and in two parts: u times
-// the rest is under a tenth of it, so the sum is within 0.6 ulp of the exact
-// value. (The K-function itself, in double, is off by up to some 40 ulps
+// centre c: the polynomial and its derivative. The truncation is below
+// 1e-21 (value) and 1e-18 (slope), relative. Each polynomial is
+// summed by Estrin's scheme in u, u^2, u^4, u^8 except its constant term,
+// which comes in last and in two parts: u times the rest is under a tenth
+// of it, so the sum is within 0.6 ulp of the exact value (0.7 for the
+// slope). (The K-function itself, in double, is off by up to some 40 ulps
 // near 0 °C, where the exponent reaches -9 and an ulp of it is 14 ulps of
 // psat.)
 template <bool Deriv, class V, class Row>
 [[gnu::always_inline]] inline void pressure_from_row(V& psat, V& dpsatdt, const Row& r,
                                                      V u) noexcept {
-    const auto a = [&r](int k) { return r[col_a + 1 + k]; }; // a_k, k = 1..10
-    const auto b = [&r](int k) { return r[col_b + 1 + k]; }; // b_k, k = 1..9
+    const auto a = [&r](int k) { return r[col_a1 + k]; }; // a_k, k = 2..10
     const V u2 = u * u;
     const V u4 = u2 * u2;
     const V u8 = u4 * u4;
-    const V qa = ((a(1) + a(2) * u) + u2 * (a(3) + a(4) * u)) +
+    const V qa = ((r[col_a1] + a(2) * u) + u2 * (a(3) + a(4) * u)) +
                  u4 * ((a(5) + a(6) * u) + u2 * (a(7) + a(8) * u)) + u8 * (a(9) + a(10) * u);
-    psat = r[col_a] + (r[col_a + 1] + u * qa);
+    psat = r[col_a0] + (r[col_a0 + 1] + u * qa);
     if (Deriv) {
-        const V qb = ((b(1) + b(2) * u) + u2 * (b(3) + b(4) * u)) +
-                     u4 * ((b(5) + b(6) * u) + u2 * (b(7) + b(8) * u)) + u8 * b(9);
-        dpsatdt = r[col_b] + (r[col_b + 1] + u * qb);
+        // k a_k: one state reads the products, the vector lanes form them
+        // (the same doubles) instead of loading nine more columns per lane.
+        const auto b = [&a, &r](int k) {
+            if constexpr (Lanes<V>::scalar) {
+                return r[col_products + k];
+            } else {
+                return static_cast<double>(k) * a(k);
+            }
+        };
+        const V qb = ((b(2) + b(3) * u) + u2 * (b(4) + b(5) * u)) +
+                     u4 * ((b(6) + b(7) * u) + u2 * (b(8) + b(9) * u)) + u8 * b(10);
+        dpsatdt = r[col_a1] + (r[col_a1 + 1] + u * qb);
     }
 }
 

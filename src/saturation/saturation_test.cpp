@@ -114,6 +114,12 @@ TEST(SaturationPressure, TableHoldsTheKFunction) {
     };
     const double h = 350.0 / 128.0;
     for (int j = 0; j < pressure_rows; ++j) {
+        // The slope's coefficients are the double products k a_k, which the
+        // vector lanes form themselves.
+        for (int k = 2; k <= 10; ++k) {
+            EXPECT_EQ(pressure_table[j][col_products + k], k * pressure_table[j][col_a1 + k])
+                << "row " << j << ", k = " << k;
+        }
         for (double tc : {j * h - h / 2, j * h, j * h + h / 2}) {
             if (!(tc >= table_min && tc <= table_max)) {
                 continue;
