@@ -141,7 +141,7 @@ template <bool Deriv, class V, class Row>
     if (Deriv) {
         // k a_k: one state reads the products, the vector lanes form them
         // (the same doubles) instead of loading nine more columns per lane.
-        const auto b = [&a, &r](int k) {
+        const auto b = [&](int k) {
             if constexpr (Lanes<V>::scalar) {
                 return r[col_products + k];
             } else {
