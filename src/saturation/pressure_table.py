@@ -39,6 +39,8 @@ T0, TC, PC, K = ref.T0, ref.TC, ref.PC, ref.K
 
 
 def psat(tc):
+    # tables_reference.psat takes its argument as a double; the Taylor
+    # coefficients need the function at any point near c_j.
     th = (tc + T0) / TC
     y = 1 - th
     num = y * (K[0] + y * (K[1] + y * (K[2] + y * (K[3] + y * K[4]))))

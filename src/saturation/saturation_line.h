@@ -102,6 +102,12 @@ template <bool Deriv, class V>
     dpsatdt = ps * dXdt;
 }
 
+// psat at tc (°C) by the K-function itself, whatever tc.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void pressure_by_k_function(V& psat, V& dpsatdt, V tc) noexcept {
+    pressure_at<Deriv>(psat, dpsatdt, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
+}
+
 // The range of the Taylor rows of pressure_table.h, °C (both ends
 // inclusive), and the factor that takes tc to its row: round(tc 128/350).
 constexpr double table_min = 0.0;
@@ -184,7 +190,7 @@ template <bool Deriv, class V>
         if (tc >= table_min && tc <= table_max) {
             pressure_tabulated<Deriv>(psat, dpsatdt, tc);
         } else {
-            pressure_at<Deriv>(psat, dpsatdt, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
+            pressure_by_k_function<Deriv>(psat, dpsatdt, tc);
         }
     } else {
         const auto in = L::both(tc >= table_min, tc <= table_max);
@@ -194,7 +200,7 @@ template <bool Deriv, class V>
         }
         V ps = L::splat(0.0);
         V dps = ps;
-        pressure_at<Deriv>(ps, dps, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
+        pressure_by_k_function<Deriv>(ps, dps, tc);
         if (!L::none(in)) {
             V ps_t = ps;
             V dps_t = dps;

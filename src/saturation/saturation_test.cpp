@@ -109,9 +109,6 @@ TEST(SaturationPressure, WithinAnUlpOfTheExactValueOverTheTable) {
 // of the table's end at 350 °C next to the table's.
 TEST(SaturationPressure, TableHoldsTheKFunction) {
     using namespace saturation_line;
-    const auto k_function = [](double tc, double& ps, double& slope) {
-        pressure_at<true>(ps, slope, tc * inv_Tc + T0_Tc, (Tc_T0 - tc) * inv_Tc);
-    };
     const double h = 350.0 / 128.0;
     for (int j = 0; j < pressure_rows; ++j) {
         // The slope's coefficients are the double products k a_k, which the
@@ -127,7 +124,7 @@ TEST(SaturationPressure, TableHoldsTheKFunction) {
             SCOPED_TRACE(testing::Message() << "row " << j << ", tc = " << tc);
             double ps = 0.0, slope = 0.0, kps = 0.0, kslope = 0.0;
             saturation_pressure(ps, slope, true, tc);
-            k_function(tc, kps, kslope);
+            pressure_by_k_function<true>(kps, kslope, tc);
             EXPECT_LE(std::fabs(ps - kps), 64.0 * (std::nextafter(kps, HUGE_VAL) - kps));
             EXPECT_LE(std::fabs(slope - kslope),
                       64.0 * (std::nextafter(kslope, HUGE_VAL) - kslope));
@@ -139,7 +136,7 @@ TEST(SaturationPressure, TableHoldsTheKFunction) {
     saturation_pressure(ps_end, slope_end, true, end);
     saturation_pressure(ps_past, slope_past, true, past);
     double kps = 0.0, kslope = 0.0;
-    k_function(past, kps, kslope);
+    pressure_by_k_function<true>(kps, kslope, past);
     EXPECT_EQ(ps_past, kps);
     EXPECT_EQ(slope_past, kslope);
     EXPECT_GE(ps_past, ps_end);
