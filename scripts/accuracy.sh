@@ -3,9 +3,9 @@
 # exact value of its equations on the dense grids (about 150 000 states, a
 # minute on six cores; Debian: python3-mpmath, python3-numpy). Fails when an
 # output's worst error or 99.9th percentile exceeds tests/accuracy/baseline.txt
-# by more than 1 ulp, or an array element lies more than 1 ulp from its scalar
-# call. --update records this run's figures as the baseline instead; --quick
-# takes the small grids of the test command.
+# at all, or an array element lies more than 1 ulp from its scalar call.
+# --update records this run's figures as the baseline instead; --quick takes
+# the small grids of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -14,8 +14,12 @@ worst state are printed beside each row (tc; p; p, tc; wtpct, tc; wtpct, p, tc).
         [--jobs N] [--write BASELINE] [--check BASELINE]
 
 --check fails when an output's worst error or 99.9th percentile exceeds the
-baseline's by more than 1 ulp, or an array element lies more than 1 ulp from
-its scalar call. --write records the figures of this run.
+baseline's, or an array element lies more than 1 ulp from its scalar call.
+--write records the figures of this run.
+
+The grids are built from exact values rounded once to double (fractions and
+60-digit mpmath), never by numpy's or the C library's exp and log, whose
+bits depend on the CPU they run on: every machine tests the same states.
 """
 import argparse
 import ctypes as C
@@ -23,12 +27,13 @@ import math
 import multiprocessing
 import os
 import sys
+from fractions import Fraction
 
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(__file__))
 import exact  # noqa: E402
-from mpmath import mpf  # noqa: E402
+from mpmath import mp, mpf  # noqa: E402
 
 # --- grids: inputs as doubles, within the range of each formulation ---------
 
@@ -37,31 +42,50 @@ def psat_double(tc):
     return float(exact.psat(mpf(tc)))
 
 
+def linspace(a, b, n):
+    """n doubles from a to b in equal steps, each the double nearest its exact
+    value (numpy's linspace rounds by its SIMD kernels, which differ by CPU)."""
+    a, b = Fraction(a), Fraction(b)
+    return [float(a + (b - a) * i / (n - 1)) for i in range(n)]
+
+
+def geomspace(a, b, n):
+    """n doubles from a to b in equal ratios, each the double nearest its
+    exact value (evaluated at 60 digits; numpy's geomspace goes through the
+    C library's or its own SIMD exp and log, whose bits differ by CPU)."""
+    with mp.workdps(60):
+        la, lb = mp.log(mpf(a)), mp.log(mpf(b))
+        inner = [mp.exp(la + (lb - la) * i / (n - 1)) for i in range(1, n - 1)]
+    # mpf -> exact Fraction -> float: Python rounds a Fraction to nearest.
+    return [float(a)] + [float(Fraction(x.man_exp[0]) * Fraction(2) ** x.man_exp[1])
+                         for x in inner] + [float(b)]
+
+
 def grids(quick):
     """name -> list of input tuples (doubles)."""
     n = (lambda full, q: q) if quick else (lambda full, q: full)
     g = {}
-    g["saturation"] = [(t,) for t in np.linspace(0.01, 374.15, n(20001, 2001))]
-    g["saturation_pressure"] = [(p,) for p in np.geomspace(5e4, 1e8, n(20001, 1001))]
+    g["saturation"] = [(t,) for t in linspace(0.01, 374.15, n(20001, 2001))]
+    g["saturation_pressure"] = [(p,) for p in geomspace(5e4, 1e8, n(20001, 1001))]
     states = []
-    for tc in np.linspace(0.0, 350.0, n(151, 41)):
+    for tc in linspace(0.0, 350.0, n(151, 41)):
         lo = psat_double(tc)
-        states += [(p, tc) for p in np.geomspace(lo, 1e8, n(151, 41))]
+        states += [(p, tc) for p in geomspace(lo, 1e8, n(151, 41))]
     g["liquid"] = states
     states = []
     L = [15.74373327, -34.17061978, 19.31380707]
-    for tc in np.linspace(0.0, 800.0, n(161, 41)):
+    for tc in linspace(0.0, 800.0, n(161, 41)):
         th = (tc + 273.15) / 647.3
         hi = psat_double(tc) if tc <= 350.0 else min(22120000.0 * (L[0] + L[1] * th + L[2] * th * th), 1e8)
-        states += [(p, tc) for p in np.geomspace(100.0, hi, n(141, 41))]
+        states += [(p, tc) for p in geomspace(100.0, hi, n(141, 41))]
     g["steam"] = states
-    g["brine_vapour"] = [(w, tc) for w in np.linspace(0.0, 29.9, n(151, 41))
-                         for tc in np.linspace(75.0, 325.0, n(151, 41))]
+    g["brine_vapour"] = [(w, tc) for w in linspace(0.0, 29.9, n(151, 41))
+                         for tc in linspace(75.0, 325.0, n(151, 41))]
     states = []
-    for tc in np.linspace(75.0, 325.0, n(31, 9)):
+    for tc in linspace(75.0, 325.0, n(31, 9)):
         lo = psat_double(tc)
-        for p in np.geomspace(lo, 1e8, n(25, 9)):
-            states += [(w, p, tc) for w in np.linspace(0.0, 29.9, n(31, 7))]
+        for p in geomspace(lo, 1e8, n(25, 9)):
+            states += [(w, p, tc) for w in linspace(0.0, 29.9, n(31, 7))]
     g["brine_density"] = states
     return g
 
@@ -334,7 +358,8 @@ def main():
                 failures.append(f"{call} {out}: not in {a.check}")
                 continue
             bw, bp = base[key]
-            if worst > bw + 1.0 or p999 > bp + 1.0:
+            # The baseline holds three decimals: compare at that resolution.
+            if round(worst, 3) > bw or round(p999, 3) > bp:
                 failures.append(f"{call} {out}: worst {worst:.2f} (baseline {bw:.2f}), "
                                 f"99.9% {p999:.2f} (baseline {bp:.2f})")
             if missing:
