@@ -330,6 +330,17 @@ inline bool inside(Range range, double p, double tc, double wtpct = 0.0) noexcep
     return check_range(range, p, tc, wtpct).inside;
 }
 
+// n queries in one call: out[i] answers for (p[i], tc[i], wtpct[i]) as
+// check_range does (the C struct, text included), status[i] 0 or
+// HYDRIX_STATUS_INVALID_ARGUMENT (status may be null). An input the range
+// ignores may be null. Returns the number of elements whose status is not 0.
+inline size_t check_range_array(Range range, size_t n, const double* p, const double* tc,
+                                const double* wtpct, hydrix_range_check* out,
+                                std::int32_t* status = nullptr) noexcept {
+    return ::hydrix_check_range_array(static_cast<std::int32_t>(range), n, p, tc, wtpct, out,
+                                      status);
+}
+
 // The range of each of the fifteen procedures, with the procedure's own
 // inputs: hydrix::range_of::dylqh2o(p, tc) answers for hydrix::dylqh2o(p, tc).
 // Viscosities go with their sub-region, the surface tension with the

@@ -201,7 +201,8 @@ typedef struct hydrix_range_check {
     int32_t inside; /* 1 inside the range, 0 outside */
     int32_t reason; /* HYDRIX_INSIDE or the bound it lies beyond */
     double bound;   /* the number that bounds it (unit as said by the reason); NaN when inside */
-    char text[160]; /* "inside", or the reason in words with the bound and its unit, UTF-8 */
+    char text[160]; /* "inside", or the reason in words with the bound and its unit, UTF-8;
+                       NUL to the end */
 } hydrix_range_check;
 
 /* Is the state inside the range of the formulation `range`? Inputs not used
@@ -209,6 +210,16 @@ typedef struct hydrix_range_check {
    out. */
 HYDRIX_EXT_API int32_t hydrix_check_range(int32_t range, double p, double tc, double wtpct,
                                           hydrix_range_check* out);
+
+/* The same query over n states: out[i] answers for (p[i], tc[i], wtpct[i])
+   as hydrix_check_range does, status[i] is its return value (status may be
+   NULL). An input array the range ignores may be NULL (it reads as NaN; so
+   does a NULL array the range uses, and its elements are then "not a finite
+   number"). Returns the number of elements whose status is not 0: n for an
+   unknown range or a NULL out, else 0. */
+HYDRIX_EXT_API size_t hydrix_check_range_array(int32_t range, size_t n, const double* p,
+                                               const double* tc, const double* wtpct,
+                                               hydrix_range_check* out, int32_t* status);
 
 #ifdef __cplusplus
 }

@@ -64,12 +64,32 @@ class CheckRange(unittest.TestCase):
                              (one.inside, one.reason, one.text))
             self.assertTrue(np.array_equal(v.bound[i, j], one.bound, equal_nan=True))
 
+    def test_large_arrays_across_blocks(self):
+        # More states than one block of the array query, in a shape that is
+        # not a multiple of it; a sample of them against the scalar query.
+        rng = np.random.default_rng(7)
+        p = rng.uniform(1e3, 3e7, (3, 4099))
+        tc = rng.uniform(-10.0, 400.0, (3, 4099))
+        p[1, 5] = np.nan
+        v = hydrix.check_range("liquid", p, tc)
+        self.assertEqual(v.inside.shape, p.shape)
+        self.assertTrue(np.array_equal(hydrix.liquid_state(p, tc, errors="nan").inside, v.inside))
+        for i, j in [(0, 0), (0, 4095), (0, 4096), (1, 5), (2, 4098)] + [
+                (int(a), int(b)) for a, b in zip(rng.integers(0, 3, 50), rng.integers(0, 4099, 50))]:
+            one = hydrix.check_range("liquid", float(p[i, j]), float(tc[i, j]))
+            self.assertEqual((v.inside[i, j], v.reason[i, j], v.text[i, j]),
+                             (one.inside, one.reason, one.text), (i, j))
+            self.assertTrue(np.array_equal(v.bound[i, j], one.bound, equal_nan=True))
+        self.assertEqual(v.text[1, 5], "p is not a finite number")
+        self.assertTrue(0.5 < v.inside.mean() < 0.95, "both answers in the sample")
+
     def test_unknown_ranges_are_refused(self):
         with self.assertRaises(ValueError):
             hydrix.check_range("vapour", 1e5, 20.0)
-        with self.assertRaises(hydrix.HydrixError) as caught:
-            hydrix.check_range(99, 1e5, 20.0)
-        self.assertEqual(caught.exception.status, 6)
+        for p in (1e5, [1e5, 2e5]):
+            with self.assertRaises(hydrix.HydrixError) as caught:
+                hydrix.check_range(99, p, 20.0)
+            self.assertEqual(caught.exception.status, 6)
 
 
 class ExtrapolationWarnings(unittest.TestCase):

@@ -1,7 +1,8 @@
-// C entry point of the range-of-validity query.
+// C entry points of the range-of-validity query, for one state and for arrays.
 #include "hydrix_ext.h"
 
 #include "boundary/fp_guard.h"
+#include "boundary/refuse.h"
 #include "validity/validity.h"
 
 extern "C" {
@@ -13,6 +14,16 @@ HYDRIX_EXT_API int32_t hydrix_check_range(int32_t range, double p, double tc, do
     }
     hydrix::FloatingPointGuard guard;
     return hydrix::check_range(range, p, tc, wtpct, *out);
+}
+
+HYDRIX_EXT_API size_t hydrix_check_range_array(int32_t range, size_t n, const double* p,
+                                               const double* tc, const double* wtpct,
+                                               hydrix_range_check* out, int32_t* status) {
+    if (n != 0 && out == nullptr) {
+        return hydrix::refuse_all(n, status);
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::check_range_array(range, n, p, tc, wtpct, out, status);
 }
 
 } // extern "C"

@@ -137,4 +137,39 @@ TEST(RangeOf, ArgumentsTheQueryCannotAnswer) {
     EXPECT_EQ(c.inside, 1);
 }
 
+// The array query through the library: the scalar answers element by
+// element; a null out refuses every element (status 6) and writes nothing else.
+TEST(RangeOf, ArrayThroughTheLibrary) {
+    const double p[] = {1e5, 1e5, 1e10, 2e7};
+    const double tc[] = {20.0, 200.0, 300.0, 340.0};
+    const double w[] = {0.0, 10.0, 0.0, 10.0};
+    const hydrix::Range ranges[] = {hydrix::Range::liquid, hydrix::Range::steam,
+                                    hydrix::Range::brine};
+    for (const hydrix::Range range : ranges) {
+        hydrix_range_check out[4];
+        std::int32_t status[4] = {-1, -1, -1, -1};
+        EXPECT_EQ(hydrix::check_range_array(range, 4, p, tc, w, out, status), 0u);
+        for (int i = 0; i < 4; ++i) {
+            const hydrix::RangeCheck one = hydrix::check_range(range, p[i], tc[i], w[i]);
+            EXPECT_EQ(status[i], 0);
+            EXPECT_EQ(out[i].inside != 0, one.inside) << i;
+            EXPECT_EQ(out[i].reason, one.reason) << i;
+            EXPECT_EQ(std::string(out[i].text), one.text) << i;
+        }
+    }
+    std::int32_t status[2] = {-1, -1};
+    EXPECT_EQ(hydrix_check_range_array(HYDRIX_RANGE_LIQUID, 2, p, tc, nullptr, nullptr, status),
+              2u);
+    EXPECT_EQ(status[0], HYDRIX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(status[1], HYDRIX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(hydrix_check_range_array(HYDRIX_RANGE_LIQUID, 0, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr),
+              0u);
+    hydrix_range_check out[2];
+    EXPECT_EQ(hydrix::check_range_array(static_cast<hydrix::Range>(42), 2, p, tc, w, out, status),
+              2u);
+    EXPECT_EQ(out[1].reason, HYDRIX_UNKNOWN_RANGE);
+    EXPECT_EQ(status[1], HYDRIX_STATUS_INVALID_ARGUMENT);
+}
+
 } // namespace

@@ -94,8 +94,10 @@ Number temperature(double tc) noexcept {
     return n;
 }
 
+// The text and NULs to its end, so that every byte of the result is defined
+// (an array of results compares and copies as plain bytes).
 void say(hydrix_range_check& out, std::initializer_list<const char*> words) noexcept {
-    out.text[0] = '\0';
+    std::memset(out.text, 0, sizeof out.text);
     for (const char* w : words) {
         std::strncat(out.text, w, sizeof out.text - std::strlen(out.text) - 1);
     }
@@ -282,6 +284,22 @@ std::int32_t check_range(std::int32_t range, double p, double tc, double wtpct,
         outside(out, HYDRIX_UNKNOWN_RANGE, nan, {"unknown range"});
         return HYDRIX_STATUS_INVALID_ARGUMENT;
     }
+}
+
+std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p,
+                              const double* tc, const double* wtpct, hydrix_range_check* out,
+                              std::int32_t* status) noexcept {
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t s = check_range(range, p != nullptr ? p[i] : nan,
+                                           tc != nullptr ? tc[i] : nan,
+                                           wtpct != nullptr ? wtpct[i] : nan, out[i]);
+        refused += s != HYDRIX_STATUS_SUCCESS ? 1 : 0;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
 }
 
 } // namespace hydrix

@@ -6,6 +6,7 @@
 
 #include "hydrix_ext.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace hydrix {
@@ -31,6 +32,15 @@ void check_brine_vapour_pressure(double wtpct, double tc, hydrix_range_check& ou
 // HYDRIX_STATUS_INVALID_ARGUMENT for an unknown range (out then says so).
 std::int32_t check_range(std::int32_t range, double p, double tc, double wtpct,
                          hydrix_range_check& out) noexcept;
+
+// check_range over n states: out[i] as check_range gives it for (p[i], tc[i],
+// wtpct[i]), status[i] its return value (status may be null). A null input
+// array reads as NaN in every element, which the ranges that ignore that
+// input never look at. Returns the number of elements whose status is not 0:
+// n for an unknown range, else 0.
+std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p,
+                              const double* tc, const double* wtpct, hydrix_range_check* out,
+                              std::int32_t* status) noexcept;
 
 } // namespace hydrix
 

@@ -11,8 +11,10 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,6 +241,86 @@ TEST(Ranges, UnknownRangeSaysSo) {
         EXPECT_TRUE(std::isnan(r.bound));
         EXPECT_EQ(std::string(r.text), "unknown range");
     }
+}
+
+bool same_answer(const hydrix_range_check& a, const hydrix_range_check& b) {
+    return a.inside == b.inside && a.reason == b.reason &&
+           std::memcmp(&a.bound, &b.bound, sizeof a.bound) == 0 &&
+           std::strcmp(a.text, b.text) == 0;
+}
+
+// The array query answers element by element as the scalar one does, over
+// states that reach every reason of every range (and an unknown range);
+// it writes n results and statuses and nothing past them.
+TEST(Ranges, ArrayAnswersAsTheScalarQuery) {
+    std::vector<double> p, tc, w;
+    for (const double pi : {nan, -1.0, 0.0, 611.2, 1e5, 1e6, 2e7, 1e8, 1e9}) {
+        for (const double ti : {nan, -inf, -20.0, 0.0, 20.0, 80.0, 200.0, 340.0, 360.0, 400.0,
+                                700.0, 900.0}) {
+            for (const double wi : {nan, -5.0, 0.0, 10.0, 40.0, 150.0}) {
+                p.push_back(pi);
+                tc.push_back(ti);
+                w.push_back(wi);
+            }
+        }
+    }
+    const std::size_t n = p.size();
+    for (std::int32_t range = 0; range <= 7; ++range) {
+        hydrix_range_check sentinel{};
+        sentinel.reason = -7;
+        std::vector<hydrix_range_check> out(n + 1, sentinel);
+        std::vector<std::int32_t> status(n + 1, -7);
+        const std::size_t refused =
+            hydrix::check_range_array(range, n, p.data(), tc.data(), w.data(), out.data(),
+                                      status.data());
+        const bool known = range >= 1 && range <= 6;
+        EXPECT_EQ(refused, known ? 0u : n) << "range " << range;
+        for (std::size_t i = 0; i < n; ++i) {
+            hydrix_range_check one{};
+            const std::int32_t s = hydrix::check_range(range, p[i], tc[i], w[i], one);
+            ASSERT_EQ(status[i], s) << "range " << range << " element " << i;
+            ASSERT_TRUE(same_answer(out[i], one))
+                << "range " << range << " element " << i << ": " << out[i].text << " / "
+                << one.text;
+        }
+        EXPECT_EQ(out[n].reason, -7);
+        EXPECT_EQ(status[n], -7);
+    }
+}
+
+// A null input array reads as NaN: harmless where the range ignores the
+// input, "not a finite number" where it uses it. A null status array is allowed.
+TEST(Ranges, ArrayNullInputsReadAsNaN) {
+    const double p[] = {1e5, 2e7, 1e3};
+    const double tc[] = {20.0, 200.0, 120.0};
+    const double w[] = {10.0, 10.0, 40.0};
+    const struct {
+        std::int32_t range;
+        bool p, tc, w; // which arrays are given
+    } cases[] = {
+        {HYDRIX_RANGE_SATURATION, false, true, false},
+        {HYDRIX_RANGE_SATURATION_PRESSURE, true, false, false},
+        {HYDRIX_RANGE_LIQUID, true, true, false},
+        {HYDRIX_RANGE_STEAM, true, true, false},
+        {HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE, false, true, true},
+        {HYDRIX_RANGE_LIQUID, true, false, false},
+        {HYDRIX_RANGE_BRINE, true, true, false},
+    };
+    for (const auto& c : cases) {
+        hydrix_range_check out[3];
+        EXPECT_EQ(hydrix::check_range_array(c.range, 3, c.p ? p : nullptr, c.tc ? tc : nullptr,
+                                            c.w ? w : nullptr, out, nullptr),
+                  0u);
+        for (int i = 0; i < 3; ++i) {
+            const hydrix_range_check one = query(c.range, c.p ? p[i] : nan, c.tc ? tc[i] : nan,
+                                                 c.w ? w[i] : nan);
+            EXPECT_TRUE(same_answer(out[i], one)) << c.range << " element " << i << ": "
+                                                  << out[i].text << " / " << one.text;
+        }
+    }
+    hydrix_range_check out[3];
+    hydrix::check_range_array(HYDRIX_RANGE_LIQUID, 3, p, nullptr, nullptr, out, nullptr);
+    EXPECT_EQ(std::string(out[0].text), "tc is not a finite number");
 }
 
 // A host that unmasks floating-point exceptions asks about any input without

@@ -21,6 +21,7 @@ void hydrix_ext_resolve(struct hydrix_ext_api* api, void* (*lookup)(const char*,
     RESOLVE(saturated_at_temperature, hydrix_saturated_at_temperature);
     RESOLVE(saturated_at_pressure, hydrix_saturated_at_pressure);
     RESOLVE(state_at_ph, hydrix_state_at_ph);
+    RESOLVE(check_range_array, hydrix_check_range_array);
 #undef RESOLVE
 }
 
@@ -47,6 +48,10 @@ static const double sat_tc[] = {0.01, 50.0, 100.0, 200.0, 300.0, 350.0, 360.0};
 static const double sat_p[] = {611.2, 1e4, 1e5, 1e6, 1e7, 1.65e7, 2e7};
 static const double ph_p[] = {1e5, 1e6, 1e7};
 static const double ph_h[] = {1e5, 1e6, 2e6, 3e6, 3.5e6};
+/* (p, tc, wtpct) on both sides of the bounds the range queries test. */
+static const double rg_p[] = {1e5, 1e5, 2e7, 1e9, 1e5, 0.0};
+static const double rg_tc[] = {20.0, 200.0, 340.0, 400.0, 1000.0, 100.0};
+static const double rg_w[] = {0.0, 10.0, 40.0, 150.0, -5.0, 10.0};
 
 /* The whole-state arrays over a p x tc grid, element by element. */
 static void state_array(const struct hydrix_ext_api* api, FILE* f, const char* name,
@@ -107,6 +112,21 @@ void hydrix_print_ext_table(const struct hydrix_ext_api* api, FILE* f) {
             for (int slopes = 1; slopes >= 0; --slopes, ++row)
                 emit(f, "saturated_at_pressure", row,
                      api->saturated_at_pressure(sat_p[i], slopes, &s), &s.tc, FIELDS(s));
+    }
+    if (api->check_range_array) {
+        hydrix_range_check out[COUNT(rg_p)];
+        int32_t status[COUNT(rg_p)];
+        row = 0;
+        for (int32_t range = 0; range <= 7; ++range) {
+            const size_t refused = api->check_range_array(range, COUNT(rg_p), rg_p, rg_tc, rg_w,
+                                                          out, status);
+            for (int i = 0; i < COUNT(rg_p); ++i, ++row) {
+                fprintf(f, "check_range_array %d inside %" PRId32 " reason %" PRId32 " %s\n", row,
+                        out[i].inside, out[i].reason, out[i].text);
+                emit(f, "check_range_array", row, status[i], &out[i].bound, 1);
+            }
+            fprintf(f, "check_range_array refused %d\n", (int)refused);
+        }
     }
     if (api->state_at_ph) {
         hydrix_ph_state s;

@@ -13,6 +13,8 @@ typedef size_t (*hydrix_fn_state_array)(size_t, const double*, const double*, in
                                         hydrix_properties*, int32_t*);
 typedef int32_t (*hydrix_fn_saturated)(double, int32_t, hydrix_saturated*);
 typedef int32_t (*hydrix_fn_ph)(double, double, int32_t, hydrix_ph_state*);
+typedef size_t (*hydrix_fn_range_array)(int32_t, size_t, const double*, const double*,
+                                        const double*, hydrix_range_check*, int32_t*);
 
 /* A null pointer marks a function the library does not export. */
 struct hydrix_ext_api {
@@ -23,6 +25,7 @@ struct hydrix_ext_api {
     hydrix_fn_saturated saturated_at_temperature;
     hydrix_fn_saturated saturated_at_pressure;
     hydrix_fn_ph state_at_ph;
+    hydrix_fn_range_array check_range_array;
 };
 
 /* Fills `api` through lookup(name), which returns the address or null. */

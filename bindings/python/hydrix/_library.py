@@ -115,3 +115,5 @@ state_at_ph_array = _declare("hydrix_state_at_ph_array", c_size_t, c_size_t, _AR
                              c_int32, _ARRAY, _ARRAY)
 check_range = _declare("hydrix_check_range", c_int32, c_int32, _D, _D, _D,
                        ctypes.POINTER(RangeCheck))
+check_range_array = _declare("hydrix_check_range_array", c_size_t, c_int32, c_size_t, _ARRAY,
+                             _ARRAY, _ARRAY, _ARRAY, _ARRAY)

@@ -9,7 +9,7 @@ import math
 from . import _library as L
 from ._common import (ARRAYS_MISSING, address, all_scalar, broadcast, check_errors, HydrixError,
                       numpy, raise_first, result_type)
-from ._validity import check_range, warn_outside
+from ._validity import check_range, inside, warn_outside
 
 _new = tuple.__new__
 _NAN = math.nan
@@ -22,10 +22,20 @@ def _validity(self):
     return found
 
 
+def _inside(self):
+    found = self.__dict__.get("_validity")
+    if found is not None:
+        return found.inside
+    found = self.__dict__.get("_inside")
+    if found is None:
+        found = self.__dict__["_inside"] = inside(*self._query)
+    return found
+
+
 def _with_validity(cls):
     cls.validity = property(_validity, doc="Whether the state lies inside the range of the "
                                            "formulation: a Validity (computed when asked for).")
-    cls.inside = property(lambda self: _validity(self).inside,
+    cls.inside = property(_inside,
                           doc="True (or a bool array) where the state lies inside the range.")
     return cls
 

@@ -1,11 +1,13 @@
 """The ranges of validity of the formulations, from the library's own
 description of them."""
+import ctypes
 import enum
 import warnings
 from collections import namedtuple
 
 from . import _library as L
-from ._common import ExtrapolationWarning, HydrixError, all_scalar, broadcast, numpy
+from ._common import (ExtrapolationWarning, HydrixError, address, all_scalar, broadcast,
+                      numpy)
 
 # The formulations, by name as the functions take them, and their codes.
 RANGES = {
@@ -57,14 +59,68 @@ def _one(code, p, tc, wtpct, out):
     return bool(out.inside), Reason(out.reason), out.bound, out.text.decode("utf-8")
 
 
+# An array query runs through hydrix_check_range_array in blocks of this many
+# states, into one reused block of result structs (176 bytes each): memory
+# stays that of the inputs and of the arrays returned, whatever the size.
+_BLOCK = 4096
+
+
+def _block_type(np):
+    """hydrix_range_check as a numpy record, its text one bytes field."""
+    kind = np.dtype([("inside", np.int32), ("reason", np.int32), ("bound", np.float64),
+                     ("text", "S160")])
+    assert kind.itemsize == ctypes.sizeof(L.RangeCheck)
+    return kind
+
+
+def _decode(text, decoded):
+    found = decoded.get(text)
+    if found is None:
+        found = decoded[text] = text.decode("utf-8")
+    return found
+
+
+def _query_array(code, p, tc, wtpct, texts):
+    """The query over broadcast inputs: (shape, inside, reason, bound, text),
+    text None unless `texts`."""
+    np = numpy()
+    shape, xs = broadcast((p, tc, wtpct))
+    n = xs[0].size
+    inside = np.empty(n, dtype=bool)
+    reason = np.empty(n, dtype=np.int32)
+    bound = np.empty(n, dtype=np.float64)
+    text = np.empty(n, dtype=object) if texts else None
+    block = np.empty(min(n, _BLOCK), dtype=_block_type(np))
+    at = [address(x) for x in xs]
+    out = address(block)
+    decoded = {}  # one str per distinct text ("inside" above all)
+    for start in range(0, n, _BLOCK):
+        k = min(n - start, _BLOCK)
+        if L.check_range_array(code, k, at[0] + 8 * start, at[1] + 8 * start, at[2] + 8 * start,
+                               out, None):
+            raise HydrixError("check_range", 6)
+        b = block[:k]
+        inside[start:start + k] = b["inside"] != 0
+        reason[start:start + k] = b["reason"]
+        bound[start:start + k] = b["bound"]
+        if texts:  # "inside" shared, the others decoded once each
+            part = text[start:start + k]
+            within = inside[start:start + k]
+            part[within] = "inside"
+            part[~within] = [_decode(t, decoded) for t in b["text"][~within].tolist()]
+    return shape, inside.reshape(shape), reason.reshape(shape), bound.reshape(shape), \
+        None if text is None else text.reshape(shape)
+
+
 def check_range(range, p, tc, wtpct=0.0):
     """Whether (p, tc[, wtpct]) lies inside the range of a formulation.
 
     `range` is "liquid", "steam", "saturation" (by temperature; p ignored),
     "saturation_pressure" (tc ignored), "brine" or "brine_vapour_pressure"
-    (p ignored). Returns a Validity. The inputs broadcast like numpy ufuncs;
-    an array query gives arrays (text an array of str), one library call per
-    element.
+    (p ignored). p in Pa (absolute), tc in degC, wtpct in weight percent NaCl.
+    Returns a Validity. The inputs broadcast like numpy ufuncs; an array
+    query gives arrays (text an array of str) from one library call per
+    block of 4096 states.
 
         >>> hydrix.check_range("liquid", 1e5, 200.0).text
         'vapour side: p below the saturation pressure 1.5549 MPa at 200 °C'
@@ -72,17 +128,21 @@ def check_range(range, p, tc, wtpct=0.0):
     code = _code(range)
     if L.check_range is None:
         raise HydrixError("check_range", 6)
-    out = L.RangeCheck()
     if all_scalar((p, tc, wtpct)):
-        return Validity(*_one(code, float(p), float(tc), float(wtpct), out))
-    np = numpy()
-    shape, (ps, ts, ws) = broadcast((p, tc, wtpct))
-    rows = [_one(code, a, b, c, out) for a, b, c in zip(ps.tolist(), ts.tolist(), ws.tolist())]
-    inside = np.array([r[0] for r in rows], dtype=bool).reshape(shape)
-    reason = np.array([int(r[1]) for r in rows], dtype=np.int32).reshape(shape)
-    bound = np.array([r[2] for r in rows], dtype=np.float64).reshape(shape)
-    text = np.array([r[3] for r in rows], dtype=object).reshape(shape)
+        return Validity(*_one(code, float(p), float(tc), float(wtpct), L.RangeCheck()))
+    _, inside, reason, bound, text = _query_array(code, p, tc, wtpct, True)
     return Validity(inside, reason, bound, text)
+
+
+def inside(range, p, tc, wtpct=0.0):
+    """Only the `inside` of check_range: a bool, or a bool array, without
+    the texts."""
+    code = _code(range)
+    if L.check_range is None:
+        raise HydrixError("check_range", 6)
+    if all_scalar((p, tc, wtpct)):
+        return _one(code, float(p), float(tc), float(wtpct), L.RangeCheck())[0]
+    return _query_array(code, p, tc, wtpct, False)[1]
 
 
 validity = check_range
@@ -92,15 +152,19 @@ def warn_outside(what, range, p, tc, wtpct=0.0, status=0, stacklevel=3):
     """Warns with ExtrapolationWarning when the state (or any element) whose
     status is 0 lies outside the range: a refused state is no extrapolated
     value. An array warns once, with the count and the first reason."""
-    v = check_range(range, p, tc, wtpct)
-    if v.inside is True or v.inside is False:
+    code = _code(range)
+    if all_scalar((p, tc, wtpct)):
+        v = check_range(code, p, tc, wtpct)
         if not v.inside and not status:
             warnings.warn(f"{what}: extrapolated: {v.text}", ExtrapolationWarning, stacklevel)
         return
     np = numpy()
-    outside = ~v.inside & (np.asarray(status) == 0)
+    _, within, _, _, _ = _query_array(code, p, tc, wtpct, False)
+    outside = ~within & (np.asarray(status) == 0)
     count = int(outside.sum())
     if count:
-        first = v.text[outside].flat[0]
-        warnings.warn(f"{what}: {count} of {outside.size} states extrapolated, the first: {first}",
+        shape, xs = broadcast((p, tc, wtpct))
+        first = int(np.flatnonzero(outside)[0])
+        text = check_range(code, *(float(x[first]) for x in xs)).text
+        warnings.warn(f"{what}: {count} of {outside.size} states extrapolated, the first: {text}",
                       ExtrapolationWarning, stacklevel)
