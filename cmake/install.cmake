@@ -62,7 +62,7 @@ if(HYDRIX_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
     if(TARGET hydrix_fortran)
         list(APPEND extra -DFC=${CMAKE_Fortran_COMPILER})
     endif()
-    # The README's link lines are for the shared library, uninstrumented.
+    # The link lines of README.md and docs/ are for the shared library, uninstrumented.
     if(BUILD_SHARED_LIBS AND NOT HYDRIX_SANITIZE)
         list(APPEND extra -DREADME=${PROJECT_SOURCE_DIR}/README.md)
     endif()

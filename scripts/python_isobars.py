@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the README's Python figure: the density of water against temperature
+"""Draws the Python figure of docs/python.md: the density of water against temperature
 on three isobars, from the Python package's array calls.
 
 Each isobar has a liquid branch (sub-region 1, dylqh2o) and a steam branch

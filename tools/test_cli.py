@@ -584,14 +584,14 @@ class HelpAndVersion(unittest.TestCase):
         self.assertEqual(sum(1 for line in out.splitlines() if re.match(r"  [a-z0-9]+h2o|  \w+haas", line)), 15)
 
 
-README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+PAGES = [os.path.join(ROOT, "README.md"), os.path.join(ROOT, "docs", "cli.md")]
 
 
 def readme_examples(text):
-    """The examples of the README's command-line section: (command, output lines, where)."""
-    start = text.index("## The command-line program")
-    end = text.index("\n## ", start + 1)
-    lines = text[start:end].split("\n")
+    """The command-line examples of a page: (command, output lines, where)."""
+    start = 0
+    lines = text.split("\n")
     examples = []
     for i, line in enumerate(lines):
         if line.startswith("    $ "):
@@ -613,21 +613,25 @@ def run_example(command):
 
 class Readme(unittest.TestCase):
     def test_examples_show_what_the_program_prints(self):
-        with open(README, encoding="utf-8") as f:
-            examples = readme_examples(f.read())
-        self.assertGreater(len(examples), 5)
-        for command, output, _ in examples:
-            with self.subTest(command=command):
-                self.assertEqual(run_example(command), output)
+        for page in PAGES:
+            with open(page, encoding="utf-8") as f:
+                examples = readme_examples(f.read())
+            self.assertGreater(len(examples), 0 if page == PAGES[0] else 5)
+            for command, output, _ in examples:
+                with self.subTest(page=os.path.basename(page), command=command):
+                    self.assertEqual(run_example(command), output)
 
 
 def update_readme():
-    """Writes each example's output into the README (HYDRIX_UPDATE_README=1)."""
-    with open(README, encoding="utf-8") as f:
+    """Writes each example's output into its page (HYDRIX_UPDATE_README=1)."""
+    for page in PAGES:
+        update_page(page)
+
+
+def update_page(page):
+    with open(page, encoding="utf-8") as f:
         text = f.read()
-    start = text.index("## The command-line program")
-    end = text.index("\n## ", start + 1)
-    lines = text[start:end].split("\n")
+    lines = text.split("\n")
     out = []
     i = 0
     while i < len(lines):
@@ -639,8 +643,8 @@ def update_readme():
                 i += 1
             continue
         i += 1
-    with open(README, "w", encoding="utf-8") as f:
-        f.write(text[:start] + "\n".join(out) + text[end:])
+    with open(page, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
 
 
 if __name__ == "__main__" and os.environ.get("HYDRIX_UPDATE_README"):

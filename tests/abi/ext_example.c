@@ -1,5 +1,5 @@
 /* The interface beside the fifteen procedures, from plain C: the example of
-   the README, run by the tests. */
+   docs/c.md, run by the tests. */
 #include <stdio.h>
 
 #include "hydrix_ext.h"

@@ -1,5 +1,5 @@
-// The steam tables from C++ (hydrix.hpp, C++11): the README's example, run by
-// the tests.
+// The steam tables from C++ (hydrix.hpp, C++11): the example of
+// docs/steam-tables.md, run by the tests.
 #include <cstdio>
 
 #include "hydrix.hpp"

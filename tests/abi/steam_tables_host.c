@@ -1,7 +1,7 @@
 /* The steam tables from plain C against hydrix_ext.h, linked to the Linux
    library: the saturated phases, the state at pressure and enthalpy, the
    array calls, and the statuses of refused states and bad arguments. The
-   README's C example of the steam tables is taken from here. */
+   C example of docs/steam-tables.md is taken from here. */
 #include <math.h>
 #include <stdio.h>
 

@@ -2,7 +2,7 @@
 # find_package from this folder's project (a C and a C++ host, and with FC a
 # Fortran host through hydrix::fortran), pkg-config for a C host built by
 # hand, the installed command-line program, and with README the link lines
-# of README.md as printed there (the prefix /opt/hydrix put in place of
+# of README.md and docs/*.md as printed there (the prefix /opt/hydrix put in place of
 # WORK/prefix), each program they build run without any loader path set.
 # With PREFIX an installed tree (the Debian package's /usr) is used instead
 # of installing BUILD.
@@ -100,11 +100,17 @@ else()
     message(STATUS "pkg-config not found: the .pc file is not tried")
 endif()
 
-# The README's link lines, as printed: an indented line that starts with a
-# compiler and builds against /opt/hydrix, run in a folder that holds the
-# example it names.
+# The link lines of README.md and docs/*.md, as printed: an indented line
+# that starts with a compiler and builds against /opt/hydrix, run in a folder
+# that holds the example it names.
 if(README)
-    file(STRINGS ${README} lines REGEX "^    (cc|gfortran) .*/opt/hydrix")
+    get_filename_component(readme_root ${README} DIRECTORY)
+    file(GLOB pages ${readme_root}/docs/*.md)
+    set(lines "")
+    foreach(page IN ITEMS ${README} ${pages})
+        file(STRINGS ${page} page_lines REGEX "^    (cc|gfortran) .*/opt/hydrix")
+        list(APPEND lines ${page_lines})
+    endforeach()
     set(readme_dir ${WORK}/readme)
     file(MAKE_DIRECTORY ${readme_dir})
     file(COPY ${SOURCE}/main.c ${SOURCE}/../../bindings/fortran/example.f90
@@ -135,7 +141,7 @@ if(README)
         message(STATUS "README: ${line}: ok")
     endforeach()
     if(NOT "C" IN_LIST kinds OR (FC AND NOT "Fortran" IN_LIST kinds))
-        message(FATAL_ERROR "README.md has no C or no Fortran link line against /opt/hydrix")
+        message(FATAL_ERROR "README.md and docs/ have no C or no Fortran link line against /opt/hydrix")
     endif()
 endif()
 
