@@ -5,6 +5,7 @@
 #   x64/hydrix.dll, x64/hydrix.def   64-bit Office and hosts: plain names, the hydrix_ interface
 #   x64/hydrix.exe                   the command-line program, beside the DLL it loads
 #   include/                         hydrix.h, hydrix_ext.h, hydrix.hpp, hydrix_version.h
+#   vba/hydrix.bas                   the VBA module: Declare lines and status texts
 #   LICENSE, CHANGELOG.md, README.md
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 foreach(var WIN32_DIR WIN64_DIR OUT)
@@ -25,6 +26,7 @@ file(COPY ${WIN64_DIR}/bin/hydrix.dll ${WIN64_DIR}/bin/hydrix.exe DESTINATION ${
 file(COPY_FILE ${WIN64_DIR}/hydrix_x64.def ${stage}/x64/hydrix.def)
 file(COPY ${source}/include/hydrix.h ${source}/include/hydrix_ext.h ${source}/include/hydrix.hpp
           ${WIN64_DIR}/include/hydrix_version.h DESTINATION ${stage}/include)
+file(COPY ${source}/bindings/vba/hydrix.bas DESTINATION ${stage}/vba)
 file(COPY ${source}/LICENSE ${source}/CHANGELOG.md ${source}/README.md DESTINATION ${stage})
 
 file(REMOVE ${OUT}/${name}.zip)

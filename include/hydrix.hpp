@@ -29,6 +29,7 @@ constexpr std::int32_t status_outside_validity = 2;
 constexpr std::int32_t status_not_converged = 3;
 constexpr std::int32_t status_brine_temperature = 4;
 constexpr std::int32_t status_brine_molality = 5;
+constexpr std::int32_t status_invalid_argument = 6; // the calls of hydrix_ext.h only
 
 // What a status code means, as one line of text.
 inline const char* status_meaning(std::int32_t status) noexcept {
@@ -43,6 +44,8 @@ inline const char* status_meaning(std::int32_t status) noexcept {
         return "brine temperature outside 75 to 325 \u00b0C";
     case status_brine_molality:
         return "brine molality outside 0 to 7.3 mol/kg";
+    case status_invalid_argument:
+        return "invalid argument";
     default:
         return "unknown status";
     }

@@ -33,8 +33,11 @@
 #include "hydrix.h"
 
 /* Linkage of the functions here: exported from the Linux library and from
-   the 64-bit DLL (whose module-definition file lists them). */
-#if defined(_WIN32)
+   the 64-bit DLL, which marks them for export here; its module-definition
+   file lists the fifteen procedures of hydrix.h. */
+#if defined(_WIN32) && defined(HYDRIX_BUILDING)
+#define HYDRIX_EXT_API __declspec(dllexport)
+#elif defined(_WIN32)
 #define HYDRIX_EXT_API
 #elif defined(HYDRIX_BUILDING) && defined(__GNUC__)
 #define HYDRIX_EXT_API __attribute__((visibility("default")))

@@ -32,6 +32,7 @@ module hydrix
     integer(c_int32_t), parameter, public :: hydrix_not_converged = 3
     integer(c_int32_t), parameter, public :: hydrix_brine_temperature = 4
     integer(c_int32_t), parameter, public :: hydrix_brine_molality = 5
+    integer(c_int32_t), parameter, public :: hydrix_invalid_argument = 6
 
     ! Saturation line of pure water.
 
@@ -267,7 +268,8 @@ contains
         call vdivph2o(mu, dmudp, dmudt, flag(deriv), p, tc)
     end subroutine vdivph2o_i64
 
-    ! What a status code means, as one line of text.
+    ! What a status code means, as one line of ASCII text (degC for the degree
+    ! Celsius), the text of the C library's hydrix_status_meaning.
     function hydrix_status_meaning(status) result(meaning)
         integer(c_int32_t), intent(in) :: status
         character(len=:), allocatable :: meaning
@@ -279,9 +281,11 @@ contains
         case (hydrix_not_converged)
             meaning = "saturation temperature did not converge"
         case (hydrix_brine_temperature)
-            meaning = "brine temperature outside 75 to 325 °C"
+            meaning = "brine temperature outside 75 to 325 degC"
         case (hydrix_brine_molality)
             meaning = "brine molality outside 0 to 7.3 mol/kg"
+        case (hydrix_invalid_argument)
+            meaning = "invalid argument"
         case default
             meaning = "unknown status"
         end select

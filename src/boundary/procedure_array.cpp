@@ -19,7 +19,8 @@ namespace {
 constexpr double no_value = std::numeric_limits<double>::quiet_NaN();
 
 // The shape of a procedure's argument list: how many inputs and outputs, and
-// which outputs are slopes (written only on request).
+// which outputs are slopes (written only on request), from the table of the
+// procedures (procedure_table.h).
 struct Shape {
     int inputs;
     int outputs;
@@ -28,28 +29,11 @@ struct Shape {
 
 Shape shape_of(int32_t procedure) {
     switch (procedure) {
-    case HYDRIX_SAPRH2O:
-        return {1, 2, 1};
-    case HYDRIX_SATEH2O:
-        return {2, 2, 2};
-    case HYDRIX_SURFTENH2O:
-        return {1, 1, 1};
-    case HYDRIX_DYLQH2O:
-    case HYDRIX_ENLQH2O:
-    case HYDRIX_VDILQH2O:
-    case HYDRIX_DYVPH2O:
-    case HYDRIX_ENVPH2O:
-    case HYDRIX_VDIVPH2O:
-        return {2, 3, 1};
-    case HYDRIX_COMPLQH2O:
-    case HYDRIX_VKILQH2O:
-    case HYDRIX_COMPVPH2O:
-    case HYDRIX_VKIVPH2O:
-        return {2, 1, 1};
-    case HYDRIX_SAPRBRINEHAAS1976:
-        return {2, 1, 1};
-    case HYDRIX_DYLQBRINEHAAS1970:
-        return {3, 1, 1};
+#define HYDRIX_PROCEDURE(name, selector, inputs, outputs, first_slope, args)                      \
+    case selector:                                                                                 \
+        return {inputs, outputs, first_slope};
+#include "boundary/procedure_table.h"
+#undef HYDRIX_PROCEDURE
     default:
         return {0, 0, 0};
     }
@@ -60,51 +44,12 @@ Shape shape_of(int32_t procedure) {
                                            double* y) {
     int32_t ierr = 0;
     switch (procedure) {
-    case HYDRIX_SAPRH2O:
-        hydrix::procedure::saprh2o(&y[0], &y[1], deriv, &x[0]);
+#define HYDRIX_PROCEDURE(name, selector, inputs, outputs, first_slope, args)                      \
+    case selector:                                                                                 \
+        hydrix::procedure::name args;                                                              \
         break;
-    case HYDRIX_SATEH2O:
-        hydrix::procedure::sateh2o(&y[0], &y[1], &x[0], &x[1], &ierr);
-        break;
-    case HYDRIX_SURFTENH2O:
-        hydrix::procedure::surftenh2o(&y[0], &x[0]);
-        break;
-    case HYDRIX_DYLQH2O:
-        hydrix::procedure::dylqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
-        break;
-    case HYDRIX_COMPLQH2O:
-        hydrix::procedure::complqh2o(&y[0], &x[0], &x[1], &ierr);
-        break;
-    case HYDRIX_ENLQH2O:
-        hydrix::procedure::enlqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1], &ierr);
-        break;
-    case HYDRIX_VDILQH2O:
-        hydrix::procedure::vdilqh2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
-        break;
-    case HYDRIX_VKILQH2O:
-        hydrix::procedure::vkilqh2o(&y[0], &x[0], &x[1], &ierr);
-        break;
-    case HYDRIX_DYVPH2O:
-        hydrix::procedure::dyvph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
-        break;
-    case HYDRIX_COMPVPH2O:
-        hydrix::procedure::compvph2o(&y[0], &x[0], &x[1]);
-        break;
-    case HYDRIX_ENVPH2O:
-        hydrix::procedure::envph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
-        break;
-    case HYDRIX_VDIVPH2O:
-        hydrix::procedure::vdivph2o(&y[0], &y[1], &y[2], deriv, &x[0], &x[1]);
-        break;
-    case HYDRIX_VKIVPH2O:
-        hydrix::procedure::vkivph2o(&y[0], &x[0], &x[1]);
-        break;
-    case HYDRIX_SAPRBRINEHAAS1976:
-        hydrix::procedure::saprbrinehaas1976(&x[0], &y[0], &x[1]);
-        break;
-    case HYDRIX_DYLQBRINEHAAS1970:
-        hydrix::procedure::dylqbrinehaas1970(&x[0], &y[0], &x[1], &x[2], &ierr);
-        break;
+#include "boundary/procedure_table.h"
+#undef HYDRIX_PROCEDURE
     default:
         ierr = HYDRIX_STATUS_INVALID_ARGUMENT;
         break;
@@ -183,32 +128,13 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
                                                     status);
     }
     switch (procedure) {
-    case HYDRIX_SURFTENH2O:
-        return each<HYDRIX_SURFTENH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_DYLQH2O:
-        return each<HYDRIX_DYLQH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_COMPLQH2O:
-        return each<HYDRIX_COMPLQH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_ENLQH2O:
-        return each<HYDRIX_ENLQH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_VDILQH2O:
-        return each<HYDRIX_VDILQH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_VKILQH2O:
-        return each<HYDRIX_VKILQH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_DYVPH2O:
-        return each<HYDRIX_DYVPH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_COMPVPH2O:
-        return each<HYDRIX_COMPVPH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_ENVPH2O:
-        return each<HYDRIX_ENVPH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_VDIVPH2O:
-        return each<HYDRIX_VDIVPH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_VKIVPH2O:
-        return each<HYDRIX_VKIVPH2O>(n, deriv, inputs, outputs, status);
-    case HYDRIX_SAPRBRINEHAAS1976:
-        return each<HYDRIX_SAPRBRINEHAAS1976>(n, deriv, inputs, outputs, status);
-    default: // HYDRIX_DYLQBRINEHAAS1970: the selector was checked with the arrays
-        return each<HYDRIX_DYLQBRINEHAAS1970>(n, deriv, inputs, outputs, status);
+#define HYDRIX_PROCEDURE(name, selector, n_inputs, n_outputs, first_slope, args)                  \
+    case selector:                                                                                 \
+        return each<selector>(n, deriv, inputs, outputs, status);
+#include "boundary/procedure_table.h"
+#undef HYDRIX_PROCEDURE
+    default: // unreachable: the selector was checked with the arrays
+        return hydrix::refuse_all(n, status);
     }
 }
 

@@ -1,7 +1,8 @@
 /* The export table of the library: plain name, bytes of arguments (4 per
    argument slot, the N of the decorated name _name@N) and the ordinal of the
    plain name (its decorated twin has the next one). One list for the Linux
-   symbol check, the Windows export-directory check and the call tables. */
+   symbol check, the Windows export-directory check and the call tables.
+   Made by src/boundary/procedure_fronts.py from procedure_table.py. */
 HYDRIX_EXPORT(complqh2o, 16, 1)
 HYDRIX_EXPORT(compvph2o, 12, 3)
 HYDRIX_EXPORT(dylqbrinehaas1970, 20, 5)

@@ -21,7 +21,7 @@ list(FILTER listing EXCLUDE REGEX "(/|^)$")
 list(SORT listing)
 set(expected CHANGELOG.md LICENSE README.md include/hydrix.h include/hydrix.hpp
     include/hydrix_ext.h include/hydrix_version.h x64/hydrix.def x64/hydrix.dll x64/hydrix.exe
-    x86/hydrix.def x86/hydrix.dll)
+    vba/hydrix.bas x86/hydrix.def x86/hydrix.dll)
 list(TRANSFORM expected PREPEND "${top}/")
 list(SORT expected)
 if(NOT listing STREQUAL expected)
@@ -63,7 +63,7 @@ endforeach()
 file(READ ${root}/x86/hydrix.def def32)
 file(READ ${root}/x64/hydrix.def def64)
 if(NOT def32 MATCHES "_saprh2o@16 = saprh2o@16 @18" OR def32 MATCHES "hydrix_"
-   OR NOT def64 MATCHES "saprh2o @9" OR NOT def64 MATCHES "hydrix_version" OR def64 MATCHES "@16")
+   OR NOT def64 MATCHES "saprh2o @9" OR NOT def64 MATCHES "hydrix_version" OR def64 MATCHES "_saprh2o@")
     message(FATAL_ERROR "the .def files are not those of their DLLs")
 endif()
 
