@@ -4,7 +4,8 @@
 # minute on six cores; Debian: python3-mpmath, python3-numpy). Fails when an
 # output's worst error or 99.9th percentile exceeds tests/accuracy/baseline.txt
 # at all, or an array element lies more than 1 ulp from its scalar call.
-# --update records this run's figures as the baseline instead; --quick takes
+# --update records this run's figures as the baseline instead (and rewrites
+# the table of docs/dev/accuracy.md from them); --quick takes
 # the small grids of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,5 +28,9 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHYDRIX_BUILD_TE
     exit 1
 fi
 rm -f "$log"
-exec /usr/bin/python3 "$root/tests/accuracy/accuracy.py" --library "$build/src/boundary/libhydrix.so" \
+/usr/bin/python3 "$root/tests/accuracy/accuracy.py" --library "$build/src/boundary/libhydrix.so" \
     --jobs "${HYDRIX_JOBS:-6}" "${quick[@]}" "${mode[@]}"
+# A new baseline rewrites the table of docs/dev/accuracy.md beside its why column.
+if [ "${mode[0]}" = --write ]; then
+    /usr/bin/python3 "$root/tests/accuracy/accuracy.py" --doc "$root/docs/dev/accuracy.md"
+fi

@@ -369,5 +369,96 @@ def main():
     return 1 if failures else 0
 
 
+# --- the table of docs/dev/accuracy.md --------------------------------------
+#
+#     accuracy.py --doc PAGE [--baseline FILE] [--doc-check]
+#
+# writes the figures of the baseline's full grids into PAGE, between the two
+# marker lines, beside the hand-written "why" of each row (kept by call and
+# output); --doc-check fails instead when PAGE is not what it would write, or
+# a row of more than WHY_NEEDED ulps has no why. A whole-state or array output
+# gets a row of its own only where its figures differ from the procedure's.
+
+DOC_BEGIN = ("<!-- accuracy table: written by tests/accuracy/accuracy.py --doc from the full "
+             "grids of tests/accuracy/baseline.txt; edit only the why column -->")
+DOC_END = "<!-- end of the accuracy table -->"
+WHY_NEEDED = 100.0
+STATE_FIELDS = {
+    "hydrix_liquid_state": {"rho": "dylqh2o", "drho_dp": "dylqh2o", "drho_dt": "dylqh2o",
+                            "h": "enlqh2o", "dh_dp": "enlqh2o", "dh_dt": "enlqh2o",
+                            "mu": "vdilqh2o", "dmu_dp": "vdilqh2o", "dmu_dt": "vdilqh2o",
+                            "nu": "vkilqh2o", "kappa": "complqh2o"},
+    "hydrix_steam_state": {"rho": "dyvph2o", "drho_dp": "dyvph2o", "drho_dt": "dyvph2o",
+                           "h": "envph2o", "dh_dp": "envph2o", "dh_dt": "envph2o",
+                           "mu": "vdivph2o", "dmu_dp": "vdivph2o", "dmu_dt": "vdivph2o",
+                           "nu": "vkivph2o", "kappa": "compvph2o"},
+}
+
+
+def procedure_of(call, out):
+    """The call whose output a whole-state or array field is (the call itself otherwise)."""
+    scalar = call[:-len("_array")] if call.endswith("_array") else call
+    return STATE_FIELDS.get(scalar, {}).get(out, scalar)
+
+
+def ulps_text(x):
+    return f"{x:,.0f}" if x >= 100 else f"{x:.2f}"
+
+
+def doc_rows(base):
+    rows = []
+    for (call, out), figures in base.items():
+        own = procedure_of(call, out)
+        if own == call or base.get((own, out)) != figures:
+            rows.append((call, out) + figures)
+    return rows
+
+
+def doc_text(page_text, base):
+    """page_text with its table rewritten from base; the rows of more than
+    WHY_NEEDED ulps that have no why."""
+    lines = page_text.split("\n")
+    begin, end = lines.index(DOC_BEGIN), lines.index(DOC_END)
+    whys = {}
+    for line in lines[begin + 1:end]:
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) == 5 and cells[0].startswith("`"):
+            whys[(cells[0].strip("`"), cells[1].strip("`"))] = cells[4]
+    table = ["| call | output | worst, ulps | 99.9 %, ulps | why |", "|---|---|---:|---:|---|"]
+    unexplained = []
+    for call, out, worst, p999 in doc_rows(base):
+        why = whys.get((call, out), "")
+        if worst > WHY_NEEDED and not why:
+            unexplained.append(f"{call} {out}")
+        table.append(f"| `{call}` | `{out}` | {ulps_text(worst)} | {ulps_text(p999)} | {why} |")
+    return "\n".join(lines[:begin + 1] + table + lines[end:]), unexplained
+
+
+def doc_main(argv):
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--doc", required=True)
+    ap.add_argument("--baseline", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                       "baseline.txt"))
+    ap.add_argument("--doc-check", action="store_true")
+    a = ap.parse_args(argv)
+    with open(a.doc, encoding="utf-8") as f:
+        old = f.read()
+    new, unexplained = doc_text(old, read_baseline(a.baseline, "full"))
+    for row in unexplained:
+        print(f"FAIL {a.doc}: {row} lies above {WHY_NEEDED:g} ulps and has no why")
+    if a.doc_check:
+        if new != old:
+            import difflib
+            sys.stdout.writelines(difflib.unified_diff(
+                old.splitlines(True), new.splitlines(True), a.doc, "written from " + a.baseline))
+            print(f"FAIL {a.doc} is not the table of {a.baseline}: "
+                  f"/usr/bin/python3 tests/accuracy/accuracy.py --doc {a.doc}")
+            return 1
+    else:
+        with open(a.doc, "w", encoding="utf-8") as f:
+            f.write(new)
+    return 1 if unexplained else 0
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(doc_main(sys.argv[1:]) if "--doc" in sys.argv[1:] else main())
