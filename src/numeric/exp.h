@@ -1,0 +1,185 @@
+// The exponential, correctly rounded to nearest, for every double: the same
+// bits on every machine and build (basic operations only, no fused
+// multiply-add, no C library).
+//
+// Fast path, for -708.3 <= x <= 709.7 (normal results) and an argument
+// correction c (exp(x + c), |c| <= 2^-40; 0 for exp itself):
+//   x = k ln2/128 + r, k = round(128 x/ln2), ln2/128 = C1 + C2 + C3 with C1
+//   and C2 of 35 bits: k C1 and k C2 are exact (|k| < 2^18), x - k C1 is
+//   exact (both are multiples of ulp(x) or 2^-42, and the difference is
+//   below 2^-8), and r is carried as r_hi + r_lo (a two-sum, then
+//   - k C3 + c, renormalised: |r_lo| <= 2^-62).
+//   exp(x + c) = 2^e T (1 + s + lo) with T = 2^(j/128) = T_hi + T_lo
+//   (106 bits), k = 128 e + j; s + lo = r_hi + r_hi^2/2 (the square exact by
+//   Dekker's product) + r_hi^3 (1/6 + ... + r_hi^4/5040) + r_lo (1 + r_hi).
+//   T_hi s is formed exactly (Dekker), T_hi + (T_hi s)_hi by a two-sum, and
+//   the rest as a tail. Errors against exp(x + c), relative: truncation of
+//   the series 2^-82.5; r_lo's neglected terms 2^-80; the cubic part 2^-78.7;
+//   the sums of the small terms 2^-78.6 and of the tail 2^-77.4; T_hi lo
+//   2^-79.5; the table 2^-106; in all below 2^-76.3. The bound used is
+//   fast_error = 2^-75 relative (2.4e-7 ulp): the value y + ey before the
+//   last rounding (ey exact) decides the rounding unless it lies within that
+//   of a rounding midpoint, about 1 argument in 2^20.
+// Accurate path (multiword.h): the same argument in fixed point on 192 bits,
+// its rounding decided from a bound of 2^15 units of 2^-192; if that does
+// not decide, 384 and then 768 bits. The hardest double arguments of exp
+// (the searches of Lefevre and Muller over all doubles) need fewer than 120
+// correct bits, so the first of these decides every case; the others stand
+// behind the bound, not behind that search.
+// Beyond the fast range: results that are subnormal or near overflow go to
+// the accurate path (whose rounding handles both), x > 709.79 gives +inf,
+// x < -745.2 gives +0, |x| < 2^-54 gives 1 (exactly what exp(x) rounds to);
+// NaN gives NaN, -inf gives +0.
+#ifndef HYDRIX_NUMERIC_EXP_H
+#define HYDRIX_NUMERIC_EXP_H
+
+#include "numeric/cr_tables.h"
+#include "numeric/multiword.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace hydrix {
+
+namespace exp_detail {
+
+using multiword::bits_of;
+using multiword::double_of;
+
+constexpr double inv_step = 0x1.71547652b82fep+7; // 128/ln2
+constexpr double shift = 0x1.8p52;                // adding it rounds to an integer
+constexpr double C1 = 0x1.62e42fefc0000p-8;       // ln2/128 to 35 bits
+constexpr double C2 = -0x1.c610ca86c0000p-44;     // the next 35 bits
+constexpr double C3 = -0x1.c4c67fc0d0951p-83;     // the rest, rounded
+constexpr double split = 134217729.0;             // 2^27 + 1, Dekker's splitting constant
+constexpr double fast_error = 0x1p-75;            // relative, before the last rounding
+
+// a + b = s + e exactly (Knuth's two-sum).
+inline void two_sum(double a, double b, double& s, double& e) noexcept {
+    s = a + b;
+    const double bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+// a b = p + e exactly (Dekker's product).
+inline void two_prod(double a, double b, double& p, double& e) noexcept {
+    const double as = split * a, bs = split * b;
+    const double ah = as - (as - a), bh = bs - (bs - b);
+    const double at = a - ah, bt = b - bh;
+    p = a * b;
+    e = ((ah * bh - p) + ah * bt + at * bh) + at * bt;
+}
+
+// The correctly rounded y + ey (ey exact, |ey| <= ulp(y)/2, y positive and
+// normal) if a relative error `error` of the exact value cannot change it.
+inline bool decides(double y, double ey, double error) noexcept {
+    const std::uint64_t u = bits_of(y);
+    double half = double_of((u & 0x7ff0000000000000u) - (std::uint64_t{53} << 52));
+    if ((u & 0x000fffffffffffffu) == 0 && ey < 0.0) {
+        half *= 0.5; // below a power of two the spacing is half as wide
+    }
+    const double a = ey < 0.0 ? -ey : ey;
+    return a + y * error < half;
+}
+
+// exp(x + c) by the fast path, scaled by 2^-e: sets y (in [0.99, 2.02]) and
+// e, and returns whether the rounding is decided.
+inline bool fast(double x, double c, double& y, int& e) noexcept {
+    const double t = x * inv_step + shift;
+    const double kd = t - shift;
+    std::int32_t k;
+    {
+        const std::uint64_t u = bits_of(t);
+        k = static_cast<std::int32_t>(static_cast<std::uint32_t>(u)); // two's complement
+    }
+    const double r1 = x - kd * C1; // exact
+    double r_hi, r_lo;
+    two_sum(r1, -(kd * C2), r_hi, r_lo);
+    two_sum(r_hi, (r_lo - kd * C3) + c, r_hi, r_lo);
+    double sq, sq_lo;
+    two_prod(r_hi, r_hi, sq, sq_lo);
+    const double h = 0.5 * sq;
+    const double s = r_hi + h;
+    const double es = h - (s - r_hi); // |r_hi| >= |h|
+    const double q = sq * r_hi *
+                     (1.0 / 6.0 + r_hi * (1.0 / 24.0 + r_hi * (1.0 / 120.0 + r_hi * (1.0 / 720.0 +
+                                                                   r_hi * (1.0 / 5040.0)))));
+    const double lo = (es + 0.5 * sq_lo) + (q + (r_lo + r_lo * r_hi));
+    const int j = k & 127;
+    e = (k - j) / 128;
+    const double T_hi = cr_table::exp2[j][0], T_lo = cr_table::exp2[j][1];
+    double P, P_lo;
+    two_prod(T_hi, s, P, P_lo);
+    const double R = T_hi + P;
+    const double eR = P - (R - T_hi); // |T_hi| >= |P|
+    const double tail = (eR + P_lo) + (T_hi * lo + (T_lo + T_lo * s));
+    y = R + tail;
+    const double ey = tail - (y - R); // |R| >= |tail|
+    return decides(y, ey, fast_error);
+}
+
+inline double power_of_two(int e) noexcept {
+    return double_of(static_cast<std::uint64_t>(e + 1023) << 52);
+}
+
+// exp(X) correctly rounded from X within `x_error` units: 7, 13, then 25
+// words (see multiword.h). Make(N) builds X on N words.
+template <int N, class Make> inline double accurate_at(Make make, std::uint32_t x_error,
+                                                       bool& decided) noexcept {
+    int k;
+    const multiword::Fixed<N> E = multiword::exp(make(multiword::Fixed<N>{}), k);
+    // E <= 1.42 carries an argument error of x_error units as 1.42 x_error
+    return multiword::decide(E, k, multiword::exp_error + 2 * x_error, decided);
+}
+template <class Make> inline double accurate(Make make, std::uint32_t x_error) noexcept {
+    bool decided;
+    double y = accurate_at<7>(make, x_error, decided);
+    if (!decided) {
+        y = accurate_at<13>(make, x_error, decided);
+        if (!decided) {
+            y = accurate_at<25>(make, x_error, decided);
+        }
+    }
+    return y;
+}
+
+// The argument x as N words, exact for |x| < 760 down to 2^-192.
+struct FromDouble {
+    double x;
+    template <int N> multiword::Fixed<N> operator()(multiword::Fixed<N>) const noexcept {
+        return multiword::from_double<N>(x);
+    }
+};
+
+} // namespace exp_detail
+
+// exp(x), correctly rounded to nearest.
+inline double exp(double x) noexcept {
+    using namespace exp_detail;
+    if (x >= -708.3 && x <= 709.7) {
+        if (x < 0x1p-54 && x > -0x1p-54) {
+            return 1.0 + x;
+        }
+        double y;
+        int e;
+        if (fast(x, 0.0, y, e)) {
+            return y * power_of_two(e);
+        }
+        // below 2^-54 the argument loses bits to 192 bits of fraction, at most
+        // one unit
+        return accurate(FromDouble{x}, 1);
+    }
+    if (x > 709.79) {
+        return x * 0x1p1023; // +inf, with the overflow flag (also for +inf)
+    }
+    if (x < -745.2) {
+        return 0x1p-1074 * 0x1p-1074; // +0, with the underflow flag
+    }
+    if (x != x) {
+        return x + x;
+    }
+    return accurate(FromDouble{x}, 0);
+}
+
+} // namespace hydrix
+
+#endif

@@ -1,0 +1,128 @@
+// The correctly rounded functions on their hard cases and special values.
+// The hard cases (tests/rounding/hard_cases.txt, correctly rounded results
+// by mpmath) are the arguments whose values lie next to a rounding midpoint,
+// where the fast path hands over, and the ends of the fast paths; both the
+// function and its accurate path alone must give the result's bits. The
+// random arguments against mpmath are tests/rounding/check_rounding.py.
+#include "numeric/exp.h"
+#include "numeric/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace hydrix {
+namespace {
+
+std::uint64_t bits(double x) {
+    std::uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+double from_bits(std::uint64_t u) {
+    double x;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+double exp_accurate(double x) {
+    return exp_detail::accurate(exp_detail::FromDouble{x}, 0);
+}
+double log_accurate(double x) {
+    double y;
+    log_detail::Parts p;
+    log_detail::fast(x, y, p);
+    if (p.k == -1 && p.m >= 2.0 - 1.0 / 128.0) {
+        p.k = 0;
+        p.m = x;
+        p.log_m = y;
+    }
+    return log_detail::accurate(p, y < 0.0);
+}
+
+struct Case {
+    std::string name;
+    double x;
+    std::uint64_t want;
+    std::string distance; // log2 ulps from a midpoint, or "-" for a boundary
+};
+
+std::vector<Case> hard_cases() {
+    std::ifstream in(HYDRIX_ROUNDING_CASES);
+    std::vector<Case> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream row(line);
+        Case c;
+        std::string x, y;
+        row >> c.name >> x >> y >> c.distance;
+        c.x = from_bits(std::stoull(x, nullptr, 16));
+        c.want = std::stoull(y, nullptr, 16);
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST(CorrectRounding, HardCasesAndBoundaries) {
+    const std::vector<Case> cases = hard_cases();
+    ASSERT_GT(cases.size(), 100u);
+    for (const Case& c : cases) {
+        const bool is_exp = c.name == "exp";
+        const double got = is_exp ? hydrix::exp(c.x) : hydrix::log(c.x);
+        EXPECT_EQ(bits(got), c.want) << c.name << "(" << c.x << ") " << c.distance;
+        // The accurate path alone, inside its domain (the ends beyond it
+        // are the special values below).
+        if (c.distance != "-" || (is_exp ? c.x > -745.2 && c.x < 709.79 : true)) {
+            const double acc = is_exp ? exp_accurate(c.x) : log_accurate(c.x);
+            EXPECT_EQ(bits(acc), c.want) << c.name << ".accurate(" << c.x << ")";
+        }
+    }
+}
+
+TEST(CorrectRounding, SpecialValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct Row {
+        double (*f)(double);
+        const char* what;
+        double x, want;
+    };
+    const Row rows[] = {
+        {hydrix::exp, "exp(0)", 0.0, 1.0},
+        {hydrix::exp, "exp(-0)", -0.0, 1.0},
+        {hydrix::exp, "exp(subnormal)", tiny, 1.0},
+        {hydrix::exp, "exp(-subnormal)", -tiny, 1.0},
+        {hydrix::exp, "exp(+inf)", inf, inf},
+        {hydrix::exp, "exp(-inf)", -inf, 0.0},
+        {hydrix::exp, "exp(1000)", 1000.0, inf},
+        {hydrix::exp, "exp(-1000)", -1000.0, 0.0},
+        {hydrix::exp, "exp(-745.2)", -745.2, 0.0},
+        {hydrix::exp, "exp(-745.1)", -745.1, tiny},
+        {hydrix::log, "log(1)", 1.0, 0.0},
+        {hydrix::log, "log(+inf)", inf, inf},
+        {hydrix::log, "log(0)", 0.0, -inf},
+        {hydrix::log, "log(-0)", -0.0, -inf},
+        {hydrix::log, "log(least subnormal)", tiny, -744.4400719213812},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(bits(r.f(r.x)), bits(r.want)) << r.what;
+    }
+    for (const double x : {nan, -1.0, -inf, -tiny}) {
+        EXPECT_TRUE(std::isnan(hydrix::log(x))) << "log(" << x << ")";
+    }
+    EXPECT_TRUE(std::isnan(hydrix::exp(nan)));
+}
+
+} // namespace
+} // namespace hydrix

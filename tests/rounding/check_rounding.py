@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""Random arguments of the library's correctly rounded functions against
+mpmath: every result must be the double nearest the exact value.
+
+    check_rounding.py DRIVER [--count N] [--seed S] [--jobs J] [--only NAME]
+
+DRIVER is the rounding_driver program (it reads "name hexbits" lines and
+writes the result's bits; "name.accurate" takes the accurate path for every
+argument). For each function and range, N arguments (default
+2000) are drawn by Python's Mersenne twister and built from integers (a
+binary exponent and 52 mantissa bits, or a uniform grid point), so that no
+floating-point library takes part in choosing them. Prints, per range, the
+count and the misrounded results; exits 1 on any.
+"""
+import argparse
+import multiprocessing
+import random
+import subprocess
+import sys
+
+import reference
+
+# name, range label, kind, parameters. "bits": binary exponent uniform in
+# [lo, hi], mantissa random, sign as given; "uniform": lo + (hi - lo) t for t
+# of 2^-53 steps, rounded once.
+RANGES = [
+    ("exp", "[-708.3, 709.7]", "uniform", (-708.3, 709.7)),
+    ("exp.accurate", "[-708.3, 709.7]", "uniform", (-708.3, 709.7)),
+    ("exp.accurate", "+-[2^-54, 2^-1]", "bits", (-54, -1, 0)),
+    ("exp", "[-2, 2] (the formulations' arguments)", "uniform", (-2.0, 2.0)),
+    ("exp", "+-[2^-54, 2^-1]", "bits", (-54, -1, 0)),
+    ("exp", "subnormal results [-745.1, -708.3]", "uniform", (-745.1, -708.3)),
+    ("exp", "next to overflow [709.7, 709.78]", "uniform", (709.7, 709.78)),
+    ("log", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("log", "subnormals", "subnormal", ()),
+    ("log", "[0.5, 2)", "bits", (-1, 0, 1)),
+    ("log", "1 + [2^-53, 2^-7]", "near_one", (1,)),
+    ("log", "1 - [2^-54, 2^-8]", "near_one", (-1,)),
+    ("log", "[1e3, 1e8] (pressures)", "uniform", (1e3, 1e8)),
+    ("log.accurate", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("log.accurate", "1 + [2^-53, 2^-7]", "near_one", (1,)),
+    ("log.accurate", "1 - [2^-54, 2^-8]", "near_one", (-1,)),
+]
+
+
+def draw(kind, params, rng):
+    if kind == "uniform":
+        lo, hi = params
+        return lo + (hi - lo) * (rng.getrandbits(53) / 2.0**53)
+    if kind == "bits":
+        lo, hi, positive = params
+        e = rng.randint(lo, hi)
+        m = rng.getrandbits(52)
+        u = ((e + 1023) << 52) | m
+        if not positive and rng.getrandbits(1):
+            u |= 1 << 63
+        return reference.double(u)
+    if kind == "subnormal":
+        return reference.double(rng.randint(1, (1 << 52) - 1))
+    if kind == "near_one":
+        (side,) = params
+        # 1 +- d, d with a random exponent and mantissa, rounded once
+        e = rng.randint(-53, -8) if side > 0 else rng.randint(-54, -9)
+        d = reference.double(((e + 1023) << 52) | rng.getrandbits(52))
+        return 1.0 + d if side > 0 else 1.0 - d
+    raise ValueError(kind)
+
+
+def check_chunk(args):
+    name, xs, want = args
+    function = name.split(".")[0]  # "exp.accurate" is exp by its accurate path
+    bad = []
+    for x, got in zip(xs, want):
+        ref = reference.nearest(function, x)
+        if ref != got:
+            bad.append((x, got, ref))
+    return bad
+
+
+def run(driver, name, xs):
+    text = "".join(f"{name} {reference.bits(x):016x}\n" for x in xs)
+    out = subprocess.run([driver], input=text, capture_output=True, text=True, check=True).stdout
+    return [int(line, 16) for line in out.split()]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("driver")
+    ap.add_argument("--count", type=int, default=2000)
+    ap.add_argument("--seed", type=int, default=2027)
+    ap.add_argument("--jobs", type=int, default=1)
+    ap.add_argument("--only")
+    a = ap.parse_args()
+    failures = 0
+    pool = multiprocessing.Pool(a.jobs) if a.jobs > 1 else None
+    for index, (name, label, kind, params) in enumerate(RANGES):
+        if a.only and name != a.only:
+            continue
+        rng = random.Random(a.seed * 1000 + index)
+        xs = [draw(kind, params, rng) for _ in range(a.count)]
+        got = run(a.driver, name, xs)
+        step = 5000
+        chunks = [(name, xs[i:i + step], got[i:i + step]) for i in range(0, len(xs), step)]
+        bad = [b for part in (pool.map(check_chunk, chunks) if pool else map(check_chunk, chunks))
+               for b in part]
+        failures += len(bad)
+        print(f"{name:16s} {label:42s} {len(xs):9d} arguments, {len(bad)} misrounded", flush=True)
+        for x, g, r in bad[:5]:
+            print(f"    {name}({x!r} = {reference.bits(x):016x}): got {g:016x}, nearest {r:016x}")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
