@@ -43,9 +43,9 @@ dpkg -s python3-matplotlib >/dev/null 2>&1 || missing+=(python3-matplotlib)
 dpkg -s python3-mpmath >/dev/null 2>&1 || missing+=(python3-mpmath)
 dpkg -s python3-numpy >/dev/null 2>&1 || missing+=(python3-numpy)
 # The Python package: the offline pip install into a virtual environment,
-# the Dask cluster.
-for pkg in python3-dask python3-distributed python3-venv python3-setuptools python3-pip \
-    python3-wheel; do
+# the Dask cluster, Series in and out (pandas).
+for pkg in python3-dask python3-distributed python3-pandas python3-venv python3-setuptools \
+    python3-pip python3-wheel; do
     dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then

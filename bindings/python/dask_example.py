@@ -3,6 +3,11 @@ processes, checked against the same evaluation in memory.
 
 The library keeps no state: each worker process loads it and evaluates its
 chunks, and nothing has to be shared, locked or set up beyond `import hydrix`.
+
+Run in place (python3 bindings/python/dask_example.py) this folder comes
+first on sys.path, so its hydrix package, the sources, hides an installed one;
+the sources find a library all the same: HYDRIX_LIBRARY, a build of this
+source tree, or the installed package's copy.
 """
 import dask.array as da
 import numpy as np
@@ -13,15 +18,20 @@ import hydrix
 
 def liquid_properties(p, tc):
     """Density, enthalpy and viscosity of one chunk, stacked on a new first
-    axis; NaN where the state lies outside the liquid region."""
-    state = hydrix.liquid_state(p, tc, slopes=False)
-    return np.stack([state.rho, state.h, state.mu])
+    axis, and a fourth row that is 1 where the state lies inside the range of
+    the liquid formulation (IFC-67 sub-region 1) and 0 outside it. The values
+    are NaN only where the library refuses the state (status 2: above 350
+    degC or 100 MPa, or an input NaN); a state outside the liquid region that
+    the equations still reach, such as steam at 1 bar and 200 degC, gets its
+    extrapolated values and a 0 in the fourth row."""
+    state = hydrix.liquid_state(p, tc, slopes=False, warn_extrapolated=False)
+    return np.stack([state.rho, state.h, state.mu, state.inside.astype(np.float64)])
 
 
 def on_cluster(client, p, tc):
     """liquid_properties over dask arrays p and tc, computed by `client`."""
     stacked = da.map_blocks(liquid_properties, p, tc, dtype=np.float64, new_axis=0,
-                            chunks=((3,),) + p.chunks)
+                            chunks=((4,),) + p.chunks)
     return client.compute(stacked).result()
 
 
@@ -35,7 +45,8 @@ def main():
     in_memory = liquid_properties(p.compute(), tc.compute())
     same = np.array_equal(computed, in_memory, equal_nan=True)
     print(f"{p.size} states in {p.numblocks[0]} chunks on 2 processes: "
-          f"{np.isnan(computed[0]).sum()} outside the liquid region, "
+          f"{int(p.size - computed[3].sum())} outside the liquid region, of which "
+          f"{np.isnan(computed[0]).sum()} refused (NaN) and the others extrapolated; "
           f"{'the same' if same else 'NOT the same'} as in memory")
     return 0 if same else 1
 

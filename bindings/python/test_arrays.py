@@ -173,7 +173,8 @@ class ArrayCalls(unittest.TestCase):
     def test_results_pickle_with_their_status(self):
         # As results travel between processes (multiprocessing, Dask).
         for result in (hydrix.dylqh2o(1e5, [20.0, 350.0]), hydrix.dylqh2o(1e5, 350.0, errors="nan"),
-                       hydrix.sateh2o(1e5), hydrix.liquid_state([1e5], [200.0])):
+                       hydrix.sateh2o(1e5),
+                       hydrix.liquid_state([1e5], [200.0], warn_extrapolated=False)):
             with self.subTest(result=type(result).__name__):
                 again = pickle.loads(pickle.dumps(result))
                 self.assertIs(type(again), type(result))

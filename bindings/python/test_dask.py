@@ -23,8 +23,8 @@ class LocalClusterOfProcesses(unittest.TestCase):
             pids = set(client.run(os.getpid).values())
         self.assertEqual(len(pids), 2)
         self.assertNotIn(os.getpid(), pids)
-        self.assertEqual(computed.shape, (3, p.size))
-        expected = hydrix.liquid_state(p, tc, slopes=False)
+        self.assertEqual(computed.shape, (4, p.size))
+        expected = hydrix.liquid_state(p, tc, slopes=False, warn_extrapolated=False)
         for row, field in enumerate(("rho", "h", "mu")):
             with self.subTest(field=field):
                 self.assertTrue(np.array_equal(computed[row], getattr(expected, field),
@@ -32,6 +32,12 @@ class LocalClusterOfProcesses(unittest.TestCase):
         refused = np.isnan(computed[0])
         self.assertTrue(refused.any() and not refused.all())
         self.assertTrue(np.array_equal(refused, expected.status != 0))
+        # What the example's docstring says: NaN only where refused, and the
+        # states outside the liquid region are more than those.
+        inside = computed[3] == 1.0
+        self.assertTrue(np.array_equal(inside, expected.inside))
+        self.assertFalse((inside & refused).any())
+        self.assertGreater((~inside).sum(), refused.sum())
 
 
 if __name__ == "__main__":

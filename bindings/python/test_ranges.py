@@ -73,7 +73,8 @@ class CheckRange(unittest.TestCase):
         p[1, 5] = np.nan
         v = hydrix.check_range("liquid", p, tc)
         self.assertEqual(v.inside.shape, p.shape)
-        self.assertTrue(np.array_equal(hydrix.liquid_state(p, tc, errors="nan").inside, v.inside))
+        state = hydrix.liquid_state(p, tc, errors="nan", warn_extrapolated=False)
+        self.assertTrue(np.array_equal(state.inside, v.inside))
         for i, j in [(0, 0), (0, 4095), (0, 4096), (1, 5), (2, 4098)] + [
                 (int(a), int(b)) for a, b in zip(rng.integers(0, 3, 50), rng.integers(0, 4099, 50))]:
             one = hydrix.check_range("liquid", float(p[i, j]), float(tc[i, j]))
@@ -153,13 +154,30 @@ class ExtrapolationWarnings(unittest.TestCase):
             hydrix.dylqh2o(1e5, [200.0, 350.0, 360.0], warn_extrapolated=True)
         self.assertIn("1 of 3 states", str(caught.warning))
 
+    def test_on_by_default_for_whole_states_and_steam_tables_only(self):
+        # The fifteen procedures keep their silence; the functions added
+        # beside them warn unless told not to.
+        quiet = [lambda: hydrix.dylqh2o(1e5, 200.0), lambda: hydrix.dyvph2o(1e7, 200.0),
+                 lambda: hydrix.saprh2o([1000.0]), lambda: hydrix.sateh2o(5e7, errors="nan"),
+                 lambda: hydrix.liquid_state(1e5, 200.0, warn_extrapolated=False)]
+        loud = [lambda: hydrix.liquid_state(1e5, 200.0), lambda: hydrix.steam_state([1e7], 200.0),
+                lambda: hydrix.saturated_at_temperature(0.005),
+                lambda: hydrix.saturated_at_pressure([611.0])]  # below the triple point
+        for k, call in enumerate(quiet):
+            with self.subTest(quiet=k), warnings.catch_warnings():
+                warnings.simplefilter("error", hydrix.ExtrapolationWarning)
+                call()
+        for k, call in enumerate(loud):
+            with self.subTest(loud=k), self.assertWarns(hydrix.ExtrapolationWarning):
+                call()
+
     def test_whole_states_say_whether_they_are_inside(self):
         self.assertTrue(hydrix.liquid_state(1e5, 20.0).inside)
-        hot = hydrix.liquid_state(1e5, 200.0)
+        hot = hydrix.liquid_state(1e5, 200.0, warn_extrapolated=False)
         self.assertFalse(hot.inside)
         self.assertEqual(hot.validity.reason, R.VAPOUR_SIDE)
         self.assertTrue(np.isfinite(hot.rho), "an extrapolated value is still given")
-        grid = hydrix.steam_state([1e5, 1e7], [[200.0], [400.0]])
+        grid = hydrix.steam_state([1e5, 1e7], [[200.0], [400.0]], warn_extrapolated=False)
         self.assertEqual(grid.inside.tolist(), [[True, False], [True, True]])
         self.assertEqual(hydrix.saturated_at_temperature([50.0, 380.0], errors="nan")
                          .inside.tolist(), [True, False])

@@ -10,8 +10,8 @@ import math
 import struct
 
 from . import _library as L
-from ._common import (ARRAYS_MISSING, REALS, address, all_scalar, broadcast, check_errors,
-                      HydrixError, numpy, raise_first, result_type)
+from ._common import (ARRAYS_MISSING, REALS, Batch, address, arguments_doc, check_errors,
+                      HydrixError, numpy, result_type, scalars)
 from ._validity import warn_outside
 
 # Outputs of each procedure, named as in the C header.
@@ -74,8 +74,8 @@ def _refused(name, kind, status, errors, values):
 def _array(name, kind, inputs, n_out, first_slope, deriv, errors):
     """One call of hydrix_procedure_array over the broadcast inputs."""
     np = numpy()
-    shape, xs = broadcast(inputs)
-    n = xs[0].size
+    batch = Batch(name, inputs)
+    xs, n = batch.arrays, batch.n
     slopes = bool(deriv)
     ys = [np.empty(n) if k < first_slope or slopes else None for k in range(n_out)]
     status = np.empty(n, dtype=np.int32)
@@ -85,16 +85,17 @@ def _array(name, kind, inputs, n_out, first_slope, deriv, errors):
     out_ptrs = (ctypes.c_void_p * n_out)(*(None if y is None else address(y) for y in ys))
     refused = L.procedure_array(_SELECTOR[name], n, 1 if slopes else 0, in_ptrs, out_ptrs,
                                 address(status))
-    if refused and errors == "raise":
-        raise_first(name, status, shape)
-    result = _new(kind, [None if y is None else y.reshape(shape) for y in ys])
-    result.status = status.reshape(shape)
+    if refused and errors == "raise" and batch.refused(status):
+        batch.raise_first(status)
+    result = _new(kind, [None if y is None else batch.result(y, f)
+                         for y, f in zip(ys, kind._fields)])
+    result.status = batch.result(status, "status")
     return result
 
 
-def _scalars(values):
+def _scalars(name, values):
     """The inputs as floats when every one is a single number, else None."""
-    return tuple(float(v) for v in values) if all_scalar(values) else None
+    return scalars(name, values)
 
 
 def _sloped(name, kind, has_status, range, doc):
@@ -107,7 +108,7 @@ def _sloped(name, kind, has_status, range, doc):
         if errors is not None:
             check_errors(errors)
         if type(p) not in REALS or type(tc) not in REALS:
-            scalars = _scalars((p, tc))
+            scalars = _scalars(name, (p, tc))
             if scalars is None:
                 result = _array(name, kind, (p, tc), 3, 1, deriv, errors)
                 if warn_extrapolated:
@@ -132,7 +133,7 @@ def _sloped(name, kind, has_status, range, doc):
         return result
 
     procedure.__name__ = procedure.__qualname__ = name
-    procedure.__doc__ = doc
+    procedure.__doc__ = doc + arguments_doc("p", "tc", slopes="deriv")
     return procedure
 
 
@@ -146,7 +147,7 @@ def _single(name, kind, has_status, range, doc):
         if errors is not None:
             check_errors(errors)
         if type(p) not in REALS or type(tc) not in REALS:
-            scalars = _scalars((p, tc))
+            scalars = _scalars(name, (p, tc))
             if scalars is None:
                 result = _array(name, kind, (p, tc), 1, 1, False, errors)
                 if warn_extrapolated:
@@ -170,7 +171,7 @@ def _single(name, kind, has_status, range, doc):
         return result
 
     procedure.__name__ = procedure.__qualname__ = name
-    procedure.__doc__ = doc
+    procedure.__doc__ = doc + arguments_doc("p", "tc")
     return procedure
 
 
@@ -192,7 +193,7 @@ def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
     if errors is not None:
         check_errors(errors)
     if type(tc) not in REALS:
-        scalars = _scalars((tc,))
+        scalars = _scalars("saprh2o", (tc,))
         if scalars is None:
             result = _array("saprh2o", SaturationPressure, (tc,), 2, 1, deriv, errors)
             if warn_extrapolated:
@@ -224,7 +225,7 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
     if errors is not None:
         check_errors(errors)
     if type(p) not in REALS or type(tguess) not in REALS:
-        scalars = _scalars((p, tguess))
+        scalars = _scalars("sateh2o", (p, tguess))
         if scalars is None:
             result = _array("sateh2o", SaturationTemperature, (p, tguess), 2, 2, True, errors)
             if warn_extrapolated:
@@ -255,7 +256,7 @@ def surftenh2o(tc, errors=None, warn_extrapolated=False):
     if errors is not None:
         check_errors(errors)
     if type(tc) not in REALS:
-        scalars = _scalars((tc,))
+        scalars = _scalars("surftenh2o", (tc,))
         if scalars is None:
             result = _array("surftenh2o", SurfaceTension, (tc,), 1, 1, False, errors)
             if warn_extrapolated:
@@ -310,7 +311,7 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
     if errors is not None:
         check_errors(errors)
     if type(wtpct) not in REALS or type(tc) not in REALS:
-        scalars = _scalars((wtpct, tc))
+        scalars = _scalars("saprbrinehaas1976", (wtpct, tc))
         if scalars is None:
             result = _array("saprbrinehaas1976", BrineVapourPressure, (wtpct, tc), 1, 1, False,
                             errors)
@@ -346,7 +347,7 @@ def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
     if errors is not None:
         check_errors(errors)
     if type(wtpct) not in REALS or type(p) not in REALS or type(tc) not in REALS:
-        scalars = _scalars((wtpct, p, tc))
+        scalars = _scalars("dylqbrinehaas1970", (wtpct, p, tc))
         if scalars is None:
             result = _array("dylqbrinehaas1970", BrineDensity, (wtpct, p, tc), 1, 1, False,
                             errors)
@@ -367,3 +368,10 @@ def dylqbrinehaas1970(wtpct, p, tc, errors=None, warn_extrapolated=False):
     if warn_extrapolated:
         warn_outside("dylqbrinehaas1970", "brine", p, tc, wtpct, status=result.status)
     return result
+
+
+saprh2o.__doc__ += arguments_doc("tc", slopes="deriv")
+sateh2o.__doc__ += arguments_doc("p", "tguess")
+surftenh2o.__doc__ += arguments_doc("tc")
+saprbrinehaas1976.__doc__ += arguments_doc("wtpct", "tc")
+dylqbrinehaas1970.__doc__ += arguments_doc("wtpct", "p", "tc")

@@ -7,8 +7,8 @@ the slopes when they were not asked for (slopes=False).
 import math
 
 from . import _library as L
-from ._common import (ARRAYS_MISSING, address, all_scalar, broadcast, check_errors, HydrixError,
-                      numpy, raise_first, result_type)
+from ._common import (ARRAYS_MISSING, Batch, address, arguments_doc, check_errors, HydrixError,
+                      numpy, result_type, scalars)
 from ._validity import check_range, inside, warn_outside
 
 _new = tuple.__new__
@@ -64,9 +64,10 @@ def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query
     flag = 1 if slopes else 0
     if scalar_fn is None:
         raise NotImplementedError(ARRAYS_MISSING)
-    if all_scalar(inputs):
+    values = scalars(what, inputs)
+    if values is not None:
         out = struct()
-        status = scalar_fn(*(float(v) for v in inputs), flag, out)
+        status = scalar_fn(*values, flag, out)
         if status and errors != "nan":
             raise HydrixError(what, status)
         result = _new(kind, [getattr(out, f) for f in kind._fields])
@@ -74,23 +75,23 @@ def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query
             result.status = status
     else:
         np = numpy()
-        shape, xs = broadcast(inputs)
-        n = xs[0].size
+        batch = Batch(what, inputs)
+        n = batch.n
         out = np.empty(n, dtype=np.dtype(struct))
         status = np.empty(n, dtype=np.int32)
-        refused = array_fn(n, *(address(x) for x in xs), flag, address(out),
+        refused = array_fn(n, *(address(x) for x in batch.arrays), flag, address(out),
                            address(status))
-        if refused and errors == "raise":
-            raise_first(what, status, shape)
+        if refused and errors == "raise" and batch.refused(status):
+            batch.raise_first(status)
         # Each field a view into the array of structs, with no copy.
-        result = _new(kind, [out[f].reshape(shape) for f in kind._fields])
-        result.status = status.reshape(shape)
+        result = _new(kind, [batch.result(out[f], f) for f in kind._fields])
+        result.status = batch.result(status, "status")
     if query is not None:
         result._query = query
     return result
 
 
-def liquid_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
+def liquid_state(p, tc, slopes=True, errors=None, warn_extrapolated=True):
     """Compressed liquid water (IFC-67 sub-region 1) at p (Pa) and tc (degC):
     every property from one evaluation, the values of the liquid procedures.
     Status 2 where a liquid procedure refuses the state."""
@@ -101,7 +102,7 @@ def liquid_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
     return result
 
 
-def steam_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
+def steam_state(p, tc, slopes=True, errors=None, warn_extrapolated=True):
     """Superheated steam (IFC-67 sub-region 2) at p (Pa) and tc (degC): every
     property from one evaluation, the values of the steam procedures."""
     result = _call("steam_state", Properties, L.Properties, L.steam_state,
@@ -111,7 +112,7 @@ def steam_state(p, tc, slopes=True, errors=None, warn_extrapolated=False):
     return result
 
 
-def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=False):
+def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=True):
     """The saturated liquid and vapour at tc (degC). Status 2 above 350 degC,
     where sub-region 1 no longer reaches the saturation line."""
     result = _call("saturated_at_temperature", Saturated, L.Saturated,
@@ -122,7 +123,7 @@ def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=Fal
     return result
 
 
-def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=False):
+def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=True):
     """The saturated liquid and vapour at p (Pa)."""
     result = _call("saturated_at_pressure", Saturated, L.Saturated, L.saturated_at_pressure,
                    L.saturated_at_pressure_array, (p,), slopes, errors,
@@ -138,3 +139,12 @@ def state_at_ph(p, h, slopes=True, errors=None):
     ranges of the formulations is refused (its status), never given a phase."""
     return _call("state_at_ph", PhState, L.PhState, L.state_at_ph, L.state_at_ph_array,
                  (p, h), slopes, errors)
+
+
+# Whole states and the saturated phases warn of extrapolation by default; the
+# (p, h) state refuses what lies outside the ranges instead.
+liquid_state.__doc__ += arguments_doc("p", "tc", slopes="slopes", warns=True)
+steam_state.__doc__ += arguments_doc("p", "tc", slopes="slopes", warns=True)
+saturated_at_temperature.__doc__ += arguments_doc("tc", slopes="slopes", warns=True)
+saturated_at_pressure.__doc__ += arguments_doc("p", slopes="slopes", warns=True)
+state_at_ph.__doc__ += arguments_doc("p", "h", slopes="slopes", warns=None)

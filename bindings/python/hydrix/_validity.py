@@ -6,8 +6,7 @@ import warnings
 from collections import namedtuple
 
 from . import _library as L
-from ._common import (ExtrapolationWarning, HydrixError, address, all_scalar, broadcast,
-                      numpy)
+from ._common import ExtrapolationWarning, HydrixError, Batch, address, numpy, scalars
 
 # The formulations, by name as the functions take them, and their codes.
 RANGES = {
@@ -80,20 +79,21 @@ def _decode(text, decoded):
     return found
 
 
-def _query_array(code, p, tc, wtpct, texts):
-    """The query over broadcast inputs: (shape, inside, reason, bound, text),
-    text None unless `texts`."""
+def _query_array(code, p, tc, wtpct, texts, batch=None):
+    """The query over broadcast inputs: (batch, inside, reason, bound, text),
+    each flat, text None unless `texts`."""
     np = numpy()
-    shape, xs = broadcast((p, tc, wtpct))
-    n = xs[0].size
+    if batch is None:
+        batch = Batch("check_range", (p, tc, wtpct))
+    n = batch.n
     inside = np.empty(n, dtype=bool)
     reason = np.empty(n, dtype=np.int32)
     bound = np.empty(n, dtype=np.float64)
     text = np.empty(n, dtype=object) if texts else None
     block = np.empty(min(n, _BLOCK), dtype=_block_type(np))
-    at = [address(x) for x in xs]
+    at = [address(x) for x in batch.arrays]
     out = address(block)
-    decoded = {}  # one str per distinct text ("inside" above all)
+    decoded = {}  # one str per distinct text
     for start in range(0, n, _BLOCK):
         k = min(n - start, _BLOCK)
         if L.check_range_array(code, k, at[0] + 8 * start, at[1] + 8 * start, at[2] + 8 * start,
@@ -108,8 +108,7 @@ def _query_array(code, p, tc, wtpct, texts):
             within = inside[start:start + k]
             part[within] = "inside"
             part[~within] = [_decode(t, decoded) for t in b["text"][~within].tolist()]
-    return shape, inside.reshape(shape), reason.reshape(shape), bound.reshape(shape), \
-        None if text is None else text.reshape(shape)
+    return batch, inside, reason, bound, text
 
 
 def check_range(range, p, tc, wtpct=0.0):
@@ -128,10 +127,12 @@ def check_range(range, p, tc, wtpct=0.0):
     code = _code(range)
     if L.check_range is None:
         raise HydrixError("check_range", 6)
-    if all_scalar((p, tc, wtpct)):
-        return Validity(*_one(code, float(p), float(tc), float(wtpct), L.RangeCheck()))
-    _, inside, reason, bound, text = _query_array(code, p, tc, wtpct, True)
-    return Validity(inside, reason, bound, text)
+    values = scalars("check_range", (p, tc, wtpct))
+    if values is not None:
+        return Validity(*_one(code, *values, L.RangeCheck()))
+    batch, inside, reason, bound, text = _query_array(code, p, tc, wtpct, True)
+    return Validity(batch.result(inside, "inside"), batch.result(reason, "reason"),
+                    batch.result(bound, "bound"), batch.result(text, "text"))
 
 
 def inside(range, p, tc, wtpct=0.0):
@@ -140,9 +141,11 @@ def inside(range, p, tc, wtpct=0.0):
     code = _code(range)
     if L.check_range is None:
         raise HydrixError("check_range", 6)
-    if all_scalar((p, tc, wtpct)):
-        return _one(code, float(p), float(tc), float(wtpct), L.RangeCheck())[0]
-    return _query_array(code, p, tc, wtpct, False)[1]
+    values = scalars("check_range", (p, tc, wtpct))
+    if values is not None:
+        return _one(code, *values, L.RangeCheck())[0]
+    batch, within = _query_array(code, p, tc, wtpct, False)[:2]
+    return batch.result(within, "inside")
 
 
 validity = check_range
@@ -151,20 +154,24 @@ validity = check_range
 def warn_outside(what, range, p, tc, wtpct=0.0, status=0, stacklevel=3):
     """Warns with ExtrapolationWarning when the state (or any element) whose
     status is 0 lies outside the range: a refused state is no extrapolated
-    value. An array warns once, with the count and the first reason."""
+    value, nor is a masked one. An array warns once, with the count and the
+    first reason."""
     code = _code(range)
-    if all_scalar((p, tc, wtpct)):
-        v = check_range(code, p, tc, wtpct)
+    values = scalars(what, (p, tc, wtpct))
+    if values is not None:
+        v = check_range(code, *values)
         if not v.inside and not status:
             warnings.warn(f"{what}: extrapolated: {v.text}", ExtrapolationWarning, stacklevel)
         return
     np = numpy()
-    _, within, _, _, _ = _query_array(code, p, tc, wtpct, False)
-    outside = ~within & (np.asarray(status) == 0)
+    batch, within = _query_array(code, p, tc, wtpct, False, Batch(what, (p, tc, wtpct)))[:2]
+    refused = np.asarray(status).reshape(-1) != 0 if numpy().ndim(status) else False
+    outside = ~within & ~refused
+    if batch.mask is not None:
+        outside &= ~batch.mask
     count = int(outside.sum())
     if count:
-        shape, xs = broadcast((p, tc, wtpct))
         first = int(np.flatnonzero(outside)[0])
-        text = check_range(code, *(float(x[first]) for x in xs)).text
+        text = check_range(code, *(float(x[first]) for x in batch.arrays)).text
         warnings.warn(f"{what}: {count} of {outside.size} states extrapolated, the first: {text}",
                       ExtrapolationWarning, stacklevel)
