@@ -26,11 +26,13 @@ constexpr double q[] = {1.0,
                         0.00138843166666434,
                         0.00019306658076087};
 
-// Haas (1970) apparent molal volume.
+// Source: Haas (1970), the apparent molal volume of NaCl (docs/sources.md);
+// the molar mass is the standard one.
 constexpr double vc = 0.0031975;       // critical specific volume of water, m³/kg
 constexpr double molar_mass_g = 58.44; // NaCl, g/mol
 
-// Range of the density correlation, both ends inclusive.
+// Source: Haas (1970), the range of the density correlation (docs/sources.md);
+// both ends inclusive.
 constexpr double tc_min = 75.0;      // °C
 constexpr double tc_max = 325.0;     // °C
 constexpr double molality_max = 7.3; // mol/kg
@@ -51,11 +53,18 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
         saturation_line::pressure<false>(psat, dpsatdt, tc);
         return;
     }
-    // Haas (1976): ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
-    // B = b1 + b2 m + ... + b6 m^5, with a1 = 1 and b1 = 0. The tables hold
-    // the rest: a[k] = a_(k+2), b[k] = b_(k+2), the coefficients of m^(k+1).
-    static constexpr double a[] = {5.93582e-06, -5.19386e-05, 1.23156e-05};
-    static constexpr double b[] = {1.1542e-06, 1.41254e-07, -1.92476e-08, -1.70717e-09, 1.0539e-10};
+    // Source: Haas (1976), the vapour-pressure relation (docs/sources.md).
+    // ln T0 = ln T / (A + B T), A = a1 + a2 m + a3 m^2 + a4 m^3,
+    // B = b1 + b2 m + ... + b6 m^5, with a1 = 1 and b1 = 0; the rest under
+    // the publication's names.
+    static constexpr double a2 = 5.93582e-06;
+    static constexpr double a3 = -5.19386e-05;
+    static constexpr double a4 = 1.23156e-05;
+    static constexpr double b2 = 1.1542e-06;
+    static constexpr double b3 = 1.41254e-07;
+    static constexpr double b4 = -1.92476e-08;
+    static constexpr double b5 = -1.70717e-09;
+    static constexpr double b6 = 1.0539e-10;
     // With s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
     // T0 = T exp(z), z = ln T (1/(1 + s) - 1) = -s ln T/(1 + s), and z is
     // small (about -0.035 at 7.3 mol/kg and 325 °C). T0 = T + T expm1(z),
@@ -65,11 +74,11 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     // y0 = y - theta expm1(z)): no difference T0 - 273.15 to lose digits to,
     // and no exponential for T0.
     const double T = tc + T0;
-    const double c1 = a[0] + b[0] * T;
-    const double c2 = a[1] + b[1] * T;
-    const double c3 = a[2] + b[2] * T;
-    const double c4 = b[3] * T;
-    const double c5 = b[4] * T;
+    const double c1 = a2 + b2 * T;
+    const double c2 = a3 + b3 * T;
+    const double c3 = a4 + b4 * T;
+    const double c4 = b5 * T;
+    const double c5 = b6 * T;
     const double m2 = m * m;
     const double s = m * (c1 + c2 * m) + (m * m2) * ((c3 + c4 * m) + c5 * m2);
     // The division does not wait for the logarithm, which is the longer of
@@ -121,8 +130,9 @@ Salt salt_of(double m) noexcept {
 // (1000 vw for the water, m phi/1000 for the salt), so g/L = kg/m³, from
 // the water's specific volume vw (m³/kg).
 double density_with(double vw, const Salt& s) noexcept {
-    // Haas (1970): phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
-    // S = b0 + b1 vw, y = vw/(vc - vw); phi in cm³/mol.
+    // Source: Haas (1970), the apparent molal volume (docs/sources.md):
+    // phi = phi0 + sqrt(m) y^2 S with phi0 = c0 + c1 vw + c2 vw^2,
+    // S = b0 + b1 vw, y = vw/(vc - vw); phi in cm³/mol; c[k] = c_k, b[k] = b_k.
     static constexpr double c[] = {-167.219, 448550.0, -261070000.0};
     static constexpr double b[] = {-0.0013644, 13970.0};
     const double phi0 = c[0] + vw * (c[1] + vw * c[2]);

@@ -29,6 +29,7 @@ constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
 constexpr double vc = 0.00317;    // IFC-67 reducing specific volume, m³/kg
 constexpr double hc = 70120.4;    // enthalpy unit pc vc, J/kg
 
+// Source: IFC-67, sub-region 1, its constants a1 to a12 (docs/sources.md).
 // IFC-67 sub-region 1 coefficients a1..a12.
 constexpr double a1 = 0.8438375405;
 constexpr double a2 = 0.0005362162162;
@@ -43,6 +44,7 @@ constexpr double a10 = 7.002753165;
 constexpr double a11 = 0.0002995284926;
 constexpr double a12 = 0.204;
 
+// Source: IFC-67, sub-region 1, its constants A0 to A22 (docs/sources.md).
 // IFC-67 sub-region 1 coefficients A0..A22; A2 has a zero factor in the
 // enthalpy and none in the volume, so it does not appear.
 constexpr double A0 = 6824.687741;
@@ -107,6 +109,8 @@ constexpr ShiftedPoly eps_shifted = shift_eps_poly();
 
 constexpr double z_exp = 5.0 / 17.0; // Z enters both equations as Z^(-5/17)
 
+// Source: the liquid viscosity correlation, publication not recorded
+// (docs/sources.md).
 // Liquid viscosity mu = mu_a 10^(mu_b/(tc + mu_c)) (1 + mu_d (p - psat)(tc - mu_e)).
 constexpr double mu_a = 2.414e-05;  // Pa s
 constexpr double mu_b = 247.8;      // K

@@ -14,6 +14,8 @@ namespace {
 
 using namespace saturation_line;
 
+// Source: IAPS (1976) surface tension, as in Vargaftik et al. (1983), reduced
+// with the IFC-67 Tc (docs/sources.md).
 // Surface tension sigma = sigma0 tau^sigma_exp (1 - sigma_lin tau), tau = 1 - T/Tc.
 constexpr double tcrit = 374.15;  // critical temperature, °C
 constexpr double sigma0 = 0.2358; // N/m

@@ -13,6 +13,7 @@ constexpr double T0 = 273.15;     // K at 0 °C
 constexpr double Tc = 647.3;      // IFC-67 critical temperature, K
 constexpr double pc = 22120000.0; // IFC-67 critical pressure, Pa
 
+// Source: IFC-67, the saturation line (docs/sources.md).
 // IFC-67 saturation-line coefficients k1..k9 (K-function).
 constexpr double k1 = -7.691234564;
 constexpr double k2 = -26.08023696;
@@ -24,7 +25,8 @@ constexpr double k7 = 20.9750676;
 constexpr double k8 = 1000000000.0;
 constexpr double k9 = 6.0;
 
-// Newton inversion of the saturation line.
+// Newton inversion of the saturation line: the library's own constants, not
+// from a publication.
 constexpr double pmin = 50000.0;     // lowest accepted pressure, Pa (inclusive)
 constexpr double pmax = 100000000.0; // highest accepted pressure, Pa (inclusive)
 constexpr double est_num = 4606.0;   // start estimate T = est_num/(est_const - ln p), K

@@ -34,6 +34,7 @@ constexpr double pcvc = 70120.4;  // enthalpy scale pc vc, J/kg
 constexpr double inv_Tc = 1.0 / Tc;
 constexpr double inv_pc = 1.0 / pc;
 
+// Source: IFC-67, sub-region 2, its constants b, I1 and L0 to L2 (docs/sources.md).
 // IFC-67 sub-region 2 constants.
 constexpr double b = 0.7633333333; // rate constant of X
 constexpr double I1 = 4.260321148; // ideal-gas term
@@ -42,6 +43,8 @@ constexpr double L1 = -34.17061978;
 constexpr double L2 = 19.31380707;
 constexpr double ddL = 2.0 * L2; // beta_L'' = d^2 beta_L/d theta^2
 
+// Source: IFC-67, sub-region 2, its constants B(mu,nu) with the exponents z(mu,nu)
+// (docs/sources.md).
 // IFC-67 sub-region 2, terms B(mu,nu) X^z(mu,nu) of the groups mu = 1 to 8.
 struct BTerm {
     int mu;
@@ -62,6 +65,8 @@ constexpr BTerm Bz[] = {
     {8, 1, 0.006552390126, 24}, {8, 2, 0.0005710218649, 14},
 };
 
+// Source: IFC-67, sub-region 2, its constants b(mu,lambda) with the exponents
+// x(mu,lambda) (docs/sources.md).
 // IFC-67 sub-region 2, denominator terms b(mu,lambda) X^x(mu,lambda) of the
 // groups mu = 6 to 8.
 struct bTerm {
@@ -77,6 +82,7 @@ constexpr bTerm bx[] = {
     {8, 2, 0.3460208861, 27},
 };
 
+// Source: IFC-67, sub-region 2, its constants B90 to B96 (docs/sources.md).
 // IFC-67 sub-region 2, B9(nu) of the last term, nu = 0 to 6 (multiplies X^nu).
 constexpr double B9[] = {193.6587558, -1388.522425, 4126.607219, -6508.211677,
                          5745.984054, -2693.088365, 523.5718623};
@@ -114,6 +120,7 @@ constexpr Shifted taylor_shift() {
 constexpr Shifted c9 = taylor_shift();
 static_assert(n_B9 == 7, "the Estrin scheme of N(9) is written for degree 6");
 
+// Source: IFC-67, sub-region 2, its constants B0 and B01 to B05 (docs/sources.md).
 // IFC-67 sub-region 2 reduced enthalpy, temperature-only part.
 constexpr double B0 = 16.83599274;
 constexpr double B01 = 28.56067796;
@@ -536,6 +543,8 @@ template <bool Deriv, class V>
     out.ddt = pcvc * deps_dtheta * inv_Tc;
 }
 
+// Source: the steam viscosity correlation, publication not recorded
+// (docs/sources.md).
 // Steam viscosity correlation, Pa s: below or at 350 °C linear in tc (°C) and
 // rho (kg/m³), above it a cubic in rho plus a term linear in tc.
 constexpr double mu_0 = 8.04e-06;    // low-density intercept, Pa s

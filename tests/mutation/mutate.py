@@ -216,7 +216,8 @@ MUST_FIND = {
         "T0 Tc pc vc b I1 L0 L1 L2 Bz[] bx[] B9[] B0 B01 B03 B04 B05 mu_0 mu_t mu_rho mu_rhot "
         "tc_branch mu_poly[]",
     "src/brine":
-        "wtpct_max molar_mass_kg vc molar_mass_g tc_min tc_max molality_max a[] b[] c[]",
+        "wtpct_max molar_mass_kg vc molar_mass_g tc_min tc_max molality_max a2 a3 a4 b2 b3 b4 b5 b6 "
+        "b[] c[]",
 }
 
 
