@@ -97,7 +97,9 @@ HYDRIX_EXT_API size_t hydrix_steam_state_array(size_t n, const double* p, const 
 
 /* ---- Any of the fifteen procedures over arrays ------------------------- */
 
-/* Selectors of hydrix_procedure_array, one per procedure of hydrix.h. */
+/* Selectors of hydrix_procedure_array, one per procedure of hydrix.h: the
+   procedure's place in src/boundary/procedure_table.py, which a test holds
+   these to. */
 #define HYDRIX_SAPRH2O 1
 #define HYDRIX_SATEH2O 2
 #define HYDRIX_SURFTENH2O 3

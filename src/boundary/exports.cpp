@@ -1,7 +1,9 @@
 // The exported procedures: each opens a FloatingPointGuard, so the
 // computation runs under the library's own floating-point settings and the
 // host's come back on return, and hands its arguments to its body in
-// procedures.h. Only this file and procedure_array.cpp call those bodies.
+// procedures.h. Only this file and procedure_array.cpp call those bodies. The
+// compiler holds these to hydrix.h; procedure_fronts.py holds both to the
+// table of the procedures (procedure_table.py).
 #include "hydrix.h"
 
 #include "boundary/fp_guard.h"

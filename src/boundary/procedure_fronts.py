@@ -476,7 +476,10 @@ def check_call_cpp(table, statuses, text, groups_cpp):
         slices[name] = phase_names[int(lo or 0):int(hi) if hi else len(phase_names)]
     singles = dict(re.findall(r'const (?:Input|Output) (\w+)\{"(\w+)"', text))
     body = re.search(r"static const std::vector<Export> all = \{(.*?)\n    \};", text, re.S)
-    entries = split_top(body.group(1)) if body else []
+    if not body:
+        return ["no `static const std::vector<Export> all = {...};` in exports(): "
+                "nothing to check the table against"]
+    entries = split_top(body.group(1))
     problems = []
     order = []
     for entry in entries:
@@ -697,14 +700,59 @@ def check_declare_lines(table, statuses, root):
     """Every VBA Declare line of README.md and docs/ is one of hydrix.bas."""
     module = {line.strip() for line in make_vba(table, statuses).splitlines()}
     problems = []
-    pages = ["README.md"] + sorted(
-        os.path.relpath(os.path.join(d, f), root)
-        for d, _, files in os.walk(os.path.join(root, "docs")) for f in files if f.endswith(".md"))
-    for page in pages:
+    for page in markdown_pages(root):
         for n, line in enumerate(read(root, page).splitlines(), 1):
             if re.match(r"\s*(Public |Private )?Declare ", line) and line.strip() not in module:
                 problems.append("%s:%d: a Declare line that bindings/vba/hydrix.bas does not "
                                 "have: %s" % (page, n, line.strip()))
+    return problems
+
+
+def markdown_pages(root):
+    return ["README.md"] + sorted(
+        os.path.relpath(os.path.join(d, f), root)
+        for d, _, files in os.walk(os.path.join(root, "docs")) for f in files if f.endswith(".md"))
+
+
+def check_markdown_tables(table, statuses, root):
+    """The tables of README.md and docs/ that list the procedures: each row's
+    arguments, the statuses it writes, and the procedures of each range."""
+    by_name = {p.name: p for p in table}
+    problems = []
+    for page in markdown_pages(root):
+        header = []
+        for n, line in enumerate(read(root, page).splitlines(), 1):
+            if not line.startswith("|"):
+                header = []
+                continue
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if not header:
+                header = cells
+                continue
+            where = "%s:%d: " % (page, n)
+            first = re.fullmatch(r"`(\w+)`", cells[0])
+            if first and first.group(1) in by_name and "arguments" in header:
+                p = by_name[first.group(1)]
+                names = re.findall(r"`(\w+)`", cells[header.index("arguments")])
+                if names != [a.name for a in p.args]:
+                    problems.append(where + "%s: arguments %s, the table's are %s"
+                                    % (p.name, ", ".join(names), ", ".join(a.name for a in p.args)))
+                written = [i for i, h in enumerate(header) if "written" in h]
+                if written:
+                    want = "none"
+                    if p.status:
+                        want = ", ".join(str(c) for c in ((0,) if p.status.zero_on_entry else ())
+                                         + p.status.codes)
+                    if cells[written[0]] != want:
+                        problems.append(where + "%s: writes %s to ierr, the table's are %s"
+                                        % (p.name, cells[written[0]], want))
+            rng = re.search(r"`HYDRIX_RANGE_(\w+)`", cells[0])
+            if rng and "procedures" in header:
+                names = re.findall(r"`(\w+)`", cells[header.index("procedures")])
+                want = [p.name for p in table if p.range == rng.group(1).lower()]
+                if sorted(names) != sorted(want):
+                    problems.append(where + "HYDRIX_RANGE_%s: procedures %s, the table's are %s"
+                                    % (rng.group(1), ", ".join(names), ", ".join(want)))
     return problems
 
 
@@ -738,6 +786,7 @@ def hand_written(root):
                                    r("bindings/python/hydrix/_common.py"))),
         ("bindings/fortran/hydrix.f90", lambda t, s: check_fortran(t, s, r("bindings/fortran/hydrix.f90"))),
         ("VBA Declare lines of README.md and docs/", lambda t, s: check_declare_lines(t, s, root)),
+        ("tables of README.md and docs/", lambda t, s: check_markdown_tables(t, s, root)),
     ]
 
 
@@ -791,7 +840,7 @@ CPP_SIGNATURE = ["include/hydrix.h", "src/boundary/exports.cpp", "src/boundary/p
 EVERY_SIGNATURE = CPP_SIGNATURE + [
     "include/hydrix.hpp", "tools/call.cpp", "bindings/python/hydrix",
     "bindings/fortran/hydrix.f90", "tests/reliability/exports.h", "bindings/vba/hydrix.bas",
-    "VBA Declare lines of README.md and docs/"]
+    "tables of README.md and docs/"]
 
 
 def perturbations(table, statuses):
@@ -803,25 +852,29 @@ def perturbations(table, statuses):
     four = [(c, n, t.replace("325", "330")) if c == 4 else (c, n, t) for c, n, t in statuses]
     return [
         ("dylqh2o takes tc before p", with_args(table, "dylqh2o", lambda a: swap(a, "p", "tc")),
-         statuses, EVERY_SIGNATURE),
+         statuses, EVERY_SIGNATURE + ["VBA Declare lines of README.md and docs/"]),
         ("complqh2o without ierr", no_status, statuses,
          EVERY_SIGNATURE + ["tests/abi/api.h", "src/boundary/hydrix.def", "tests/abi/export_list.h",
                             "src/boundary/procedure_table.h"]),
         ("dyvph2o's density named rho_v", renamed, statuses,
          CPP_SIGNATURE + ["bindings/python/hydrix", "bindings/fortran/hydrix.f90",
                           "tools/call.cpp", "bindings/vba/hydrix.bas",
-                          "VBA Declare lines of README.md and docs/"]),
+                          "tables of README.md and docs/"]),
         ("saprh2o and sateh2o change places", tuple(
             [table[1], table[0]] + list(table[2:])), statuses,
          ["include/hydrix_ext.h", "tools/call.cpp", "bindings/python/hydrix",
           "src/boundary/procedure_table.h", "bindings/vba/hydrix.bas"]),
         ("vdivph2o in the liquid range", replaced(table, "vdivph2o", range="liquid"), statuses,
-         ["include/hydrix.hpp", "tools/call.cpp", "bindings/python/hydrix"]),
+         ["include/hydrix.hpp", "tools/call.cpp", "bindings/python/hydrix",
+          "tables of README.md and docs/"]),
         ("the ordinal of saprh2o", replaced(table, "saprh2o", ordinal=31), statuses,
          ["src/boundary/procedure_table.py", "src/boundary/hydrix.def",
           "tests/abi/export_list.h", "src/boundary/exports.map", "src/boundary/hydrix_x64.def"]),
         ("the description of surftenh2o", replaced(table, "surftenh2o", description="sigma"),
          statuses, ["tools/call.cpp", "bindings/vba/hydrix.bas"]),
+        ("sateh2o leaves ierr alone on success",
+         replaced(table, "sateh2o", status=procedure_table.Status(False, (2, 3))), statuses,
+         ["tests/reliability/exports.h", "tables of README.md and docs/", "bindings/vba/hydrix.bas"]),
         ("status 4 says 330 degC", table, four,
          ["include/hydrix.hpp", "bindings/python/hydrix",
           "bindings/fortran/hydrix.f90", "bindings/vba/hydrix.bas"]),

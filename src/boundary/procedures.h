@@ -3,7 +3,9 @@
 // to two in turn, and combines their results. The exports (exports.cpp) open
 // a guard and call these; the array calls (procedure_array.cpp) open one
 // guard for a whole array and call these per element, so an element has
-// exactly the bits and status of the procedure.
+// exactly the bits and status of the procedure. The argument lists are those
+// of the table of the procedures (procedure_table.py), checked by
+// procedure_fronts.py.
 #ifndef HYDRIX_BOUNDARY_PROCEDURES_H
 #define HYDRIX_BOUNDARY_PROCEDURES_H
 

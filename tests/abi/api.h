@@ -1,6 +1,7 @@
 /* The library's procedures as a table of function pointers, so that the same
    call table runs against the Linux library and against hydrix.dll loaded at
-   run time. Plain C. */
+   run time. Plain C. The argument types are checked against the table of the
+   procedures (src/boundary/procedure_fronts.py). */
 #ifndef HYDRIX_TESTS_API_H
 #define HYDRIX_TESTS_API_H
 

@@ -5,6 +5,8 @@
 // Procedures are looked up by name at run time, so a row whose procedure the
 // library does not export yet is skipped, and one row is all a new procedure
 // needs. Builds with g++/clang++ on Linux and with mingw-w64 for the DLL host.
+// Names, slots, input roles and status kinds are checked against the table of
+// the procedures (src/boundary/procedure_fronts.py).
 #ifndef HYDRIX_RELIABILITY_EXPORTS_H
 #define HYDRIX_RELIABILITY_EXPORTS_H
 
