@@ -6,13 +6,14 @@
 #include <cmath>
 #include <limits>
 
+#include "ifc67/constants.h"
 #include "liquid/region1.h"
 #include "saturation/saturation_line.h"
 
 namespace hydrix {
 namespace {
 
-constexpr double T0 = 273.15; // K at 0 °C
+using ifc67::T0;
 
 // expm1(z) = z (q[0] + q[1] z + ... + q[6] z^6) on -1/16 <= z <= 0: a
 // Chebyshev fit of expm1(z)/z (mpmath chebyfit, coefficients to 15 digits),
@@ -26,16 +27,13 @@ constexpr double q[] = {1.0,
                         0.00138843166666434,
                         0.00019306658076087};
 
-// Source: Haas (1970), the apparent molal volume of NaCl (docs/sources.md);
-// the molar mass is the standard one.
+// Source: Haas (1970), the apparent molal volume of NaCl (docs/sources.md).
 constexpr double vc = 0.0031975;       // critical specific volume of water, m³/kg
-constexpr double molar_mass_g = 58.44; // NaCl, g/mol
+constexpr double molar_mass_g = brine_salinity::molar_mass_kg * 1000.0; // NaCl, g/mol
 
-// Source: Haas (1970), the range of the density correlation (docs/sources.md);
-// both ends inclusive.
-constexpr double tc_min = 75.0;      // °C
-constexpr double tc_max = 325.0;     // °C
-constexpr double molality_max = 7.3; // mol/kg
+using brine_range::molality_max;
+using brine_range::tc_max;
+using brine_range::tc_min;
 
 } // namespace
 

@@ -13,6 +13,14 @@ constexpr double wtpct_max = 100.0;       // weight percent; also g of solution 
 constexpr double molar_mass_kg = 0.05844; // NaCl, kg/mol
 } // namespace brine_salinity
 
+// Source: Haas (1970), the range of the density correlation (docs/sources.md);
+// both ends inclusive. The ranges of validity read them too.
+namespace brine_range {
+constexpr double tc_min = 75.0;      // °C
+constexpr double tc_max = 325.0;     // °C
+constexpr double molality_max = 7.3; // mol/kg
+} // namespace brine_range
+
 // Weight percent NaCl to molality (mol/kg water); outside 0..100 gives 0.
 // A NaN weight percent gives a NaN molality; 100 gives +inf. Inline: the
 // molality heads the chain of the vapour pressure and of the density, and a

@@ -13,6 +13,7 @@
 #ifndef HYDRIX_LIQUID_REGION1_H
 #define HYDRIX_LIQUID_REGION1_H
 
+#include "ifc67/constants.h"
 #include "numeric/lanes.h"
 #include "numeric/ln10_split.h"
 #include "numeric/taylor_shift.h"
@@ -23,11 +24,11 @@ namespace region1 {
 
 using hydrix::Slopes;
 
-constexpr double T0 = 273.15;     // K at 0 °C
-constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
-constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
-constexpr double vc = 0.00317;    // IFC-67 reducing specific volume, m³/kg
-constexpr double hc = 70120.4;    // enthalpy unit pc vc, J/kg
+using ifc67::pc;
+using ifc67::T0;
+using ifc67::Tc;
+using ifc67::vc;
+constexpr double hc = ifc67::pcvc; // enthalpy unit pc vc, J/kg
 
 // Source: IFC-67, sub-region 1, its constants a1 to a12 (docs/sources.md).
 // IFC-67 sub-region 1 coefficients a1..a12.

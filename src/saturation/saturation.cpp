@@ -17,7 +17,7 @@ using namespace saturation_line;
 // Source: IAPS (1976) surface tension, as in Vargaftik et al. (1983), reduced
 // with the IFC-67 Tc (docs/sources.md).
 // Surface tension sigma = sigma0 tau^sigma_exp (1 - sigma_lin tau), tau = 1 - T/Tc.
-constexpr double tcrit = 374.15;  // critical temperature, °C
+constexpr double tcrit = Tc_T0;   // critical temperature, °C (374.15)
 constexpr double sigma0 = 0.2358; // N/m
 constexpr double sigma_exp = 1.256;
 static_assert(fixed_power_table::power_1_256::exponent == sigma_exp,
@@ -110,6 +110,12 @@ void surface_tension(double& sigma, double tc) noexcept {
     } else {
         sigma = 0.0; // at and above the critical temperature
     }
+}
+
+double surface_tension_slope(double sigma, double tc) noexcept {
+    // d sigma/dT = -(sigma/Tc) (sigma_exp/tau - sigma_lin/(1 - sigma_lin tau)).
+    const double tau = (tcrit - tc) / Tc;
+    return -sigma / Tc * (sigma_exp / tau - sigma_lin / (1.0 - sigma_lin * tau));
 }
 
 } // namespace hydrix

@@ -25,6 +25,10 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
 // Surface tension of water against its vapour, N/m, at tc in °C.
 void surface_tension(double& sigma, double tc) noexcept;
 
+// Its slope d sigma/dT, N/(m K), at tc (°C), where sigma is the surface
+// tension there; for tc below the critical temperature.
+double surface_tension_slope(double sigma, double tc) noexcept;
+
 } // namespace hydrix
 
 #endif

@@ -3,15 +3,16 @@
 #ifndef HYDRIX_SATURATION_SATURATION_LINE_H
 #define HYDRIX_SATURATION_SATURATION_LINE_H
 
+#include "ifc67/constants.h"
 #include "numeric/lanes.h"
 #include "saturation/pressure_table.h"
 
 namespace hydrix {
 namespace saturation_line {
 
-constexpr double T0 = 273.15;     // K at 0 °C
-constexpr double Tc = 647.3;      // IFC-67 critical temperature, K
-constexpr double pc = 22120000.0; // IFC-67 critical pressure, Pa
+using ifc67::pc;
+using ifc67::T0;
+using ifc67::Tc;
 
 // Source: IFC-67, the saturation line (docs/sources.md).
 // IFC-67 saturation-line coefficients k1..k9 (K-function).

@@ -18,6 +18,7 @@
 #ifndef HYDRIX_STEAM_REGION2_H
 #define HYDRIX_STEAM_REGION2_H
 
+#include "ifc67/constants.h"
 #include "numeric/lanes.h"
 #include "numeric/taylor_shift.h"
 
@@ -26,11 +27,11 @@ namespace region2 {
 
 using hydrix::Slopes;
 
-constexpr double T0 = 273.15;     // K at 0 °C
-constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
-constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
-constexpr double vc = 0.00317;    // IFC-67 reducing specific volume, m³/kg
-constexpr double pcvc = 70120.4;  // enthalpy scale pc vc, J/kg
+using ifc67::pc;
+using ifc67::pcvc;
+using ifc67::T0;
+using ifc67::Tc;
+using ifc67::vc;
 constexpr double inv_Tc = 1.0 / Tc;
 constexpr double inv_pc = 1.0 / pc;
 

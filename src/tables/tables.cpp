@@ -9,6 +9,7 @@
 // the critical point neither sub-region reaches the saturation line.
 #include "tables/tables.h"
 
+#include "ifc67/constants.h"
 #include "liquid/liquid.h"
 #include "saturation/saturation.h"
 #include "steam/region2.h"
@@ -23,9 +24,9 @@ namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-constexpr double T0 = 273.15;     // K at 0 degC
-constexpr double pc = 22120000.0; // IFC-67 reducing pressure, Pa
-constexpr double Tc = 647.3;      // IFC-67 reducing temperature, K
+using ifc67::pc;
+using ifc67::T0;
+using ifc67::Tc;
 
 constexpr double tc_min = 0.0;        // degC, lowest temperature of both sub-regions
 constexpr double tc_line_max = 350.0; // degC, where sub-region 1 ends on the saturation line
@@ -38,12 +39,6 @@ constexpr double p_max = 100.0e6;     // Pa, highest pressure of both sub-region
 using region2::L0;
 using region2::L1;
 using region2::L2;
-
-// Surface tension sigma = sigma0 tau^sigma_exp (1 - sigma_lin tau), with
-// tau = (374.15 - tc)/647.3: the constants of surface_tension, for its slope.
-constexpr double sigma_tcrit = 374.15; // degC
-constexpr double sigma_exp = 1.256;
-constexpr double sigma_lin = 0.625;
 
 // Newton on ln psat: a step below this (K) leaves an error of order
 // (step^2)/T, far under the resolution of the temperature.
@@ -125,9 +120,7 @@ std::int32_t saturated_on_line(double p, double tc, double dpdt, bool slopes,
         s.dh_v_dt = hv_t + hv_p * dpdt;
         s.dmu_v_dt = mv_t + mv_p * dpdt;
         s.dh_lv_dt = s.dh_v_dt - s.dh_l_dt;
-        // d sigma/dT = -(sigma/Tc) (sigma_exp/tau - sigma_lin/(1 - sigma_lin tau)).
-        const double tau = (sigma_tcrit - tc) / Tc;
-        s.dsigma_dt = -s.sigma / Tc * (sigma_exp / tau - sigma_lin / (1.0 - sigma_lin * tau));
+        s.dsigma_dt = surface_tension_slope(s.sigma, tc);
         finite = finite && std::isfinite(s.dp_dt) && std::isfinite(s.drho_l_dt) &&
                  std::isfinite(s.dh_l_dt) && std::isfinite(s.dmu_l_dt) &&
                  std::isfinite(s.drho_v_dt) && std::isfinite(s.dh_v_dt) &&

@@ -37,7 +37,7 @@ import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # The formula files: every source and header of these folders but the tests.
-FORMULA_FOLDERS = ["src/saturation", "src/liquid", "src/steam", "src/brine"]
+FORMULA_FOLDERS = ["src/ifc67", "src/saturation", "src/liquid", "src/steam", "src/brine"]
 
 
 def formula_files(root):
@@ -206,14 +206,15 @@ def find_mutants(root):
 # the name of their constant or table: a rewrite of a formula file that hides
 # them from it (another declaration syntax, say) fails the check below.
 MUST_FIND = {
+    "src/ifc67": "T0 Tc pc vc pcvc",
     "src/saturation":
-        "T0 Tc pc k1 k2 k3 k4 k5 k6 k7 k8 k9 pmin pmax est_num est_const tol "
-        "sigma0 sigma_exp sigma_lin tcrit",
+        "k1 k2 k3 k4 k5 k6 k7 k8 k9 pmin pmax est_num est_const tol "
+        "sigma0 sigma_exp sigma_lin",
     "src/liquid":
-        "T0 Tc pc vc hc a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 A0 A1 A3 A4 A5 A6 A7 A8 A9 A10 "
+        "a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 A0 A1 A3 A4 A5 A6 A7 A8 A9 A10 "
         "A11 A12 A13 A14 A15 A16 A17 A18 A19 A20 A21 A22 mu_a mu_b mu_c mu_d mu_e",
     "src/steam":
-        "T0 Tc pc vc b I1 L0 L1 L2 Bz[] bx[] B9[] B0 B01 B03 B04 B05 mu_0 mu_t mu_rho mu_rhot "
+        "b I1 L0 L1 L2 Bz[] bx[] B9[] B0 B01 B03 B04 B05 mu_0 mu_t mu_rho mu_rhot "
         "tc_branch mu_poly[]",
     "src/brine":
         "wtpct_max molar_mass_kg vc molar_mass_g tc_min tc_max molality_max a2 a3 a4 b2 b3 b4 b5 b6 "
