@@ -585,8 +585,12 @@ PY_LAYOUT = {"_Y0": ("out", 0), "_Y1": ("out", 1), "_Y2": ("out", 2), "_X0": ("i
              "_X1": ("in", 1), "_X2": ("in", 2), '"deriv"': ("deriv", 0), "_E": ("status", 0)}
 
 
-def check_python(table, statuses, text, library_py, common_py):
+def check_python(table, statuses, text, library_py, common_py, init_py):
     problems = []
+    exported = re.search(r"__all__ = \[(.*?)\]", init_py, re.S)
+    exported = re.findall(r'"(\w+)"', exported.group(1)) if exported else []
+    problems += ["__init__.py: %s is not in __all__" % p.name
+                 for p in table if p.name not in exported]
     kinds = {k: v.split() for k, v in re.findall(r'(\w+) = result_type\("\w+", "([\w ]+)"', text)}
     made = {}
     for var, helper, name, kind, status, rng in re.findall(
@@ -783,7 +787,8 @@ def hand_written(root):
         ("bindings/python/hydrix",
          lambda t, s: check_python(t, s, r("bindings/python/hydrix/_procedures.py"),
                                    r("bindings/python/hydrix/_library.py"),
-                                   r("bindings/python/hydrix/_common.py"))),
+                                   r("bindings/python/hydrix/_common.py"),
+                                   r("bindings/python/hydrix/__init__.py"))),
         ("bindings/fortran/hydrix.f90", lambda t, s: check_fortran(t, s, r("bindings/fortran/hydrix.f90"))),
         ("VBA Declare lines of README.md and docs/", lambda t, s: check_declare_lines(t, s, root)),
         ("tables of README.md and docs/", lambda t, s: check_markdown_tables(t, s, root)),

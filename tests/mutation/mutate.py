@@ -357,21 +357,18 @@ class Worker:
 
 
 # Procedures and their output slots in the probe's order (the export table of
-# tests/reliability/exports.h), for naming where a survivor shows.
-PROBE_ROWS = ["saprh2o", "sateh2o", "surftenh2o", "dylqh2o", "complqh2o", "enlqh2o",
-              "vdilqh2o", "vkilqh2o", "dyvph2o", "compvph2o", "envph2o", "vdivph2o",
-              "vkivph2o", "saprbrinehaas1976", "dylqbrinehaas1970"]
+# tests/reliability/exports.h, which is the order of the table of the
+# procedures), for naming where a survivor shows.
+sys.path.insert(0, os.path.join(ROOT, "src", "boundary"))
+from procedure_table import PROCEDURES  # noqa: E402
+
+PROBE_ROWS = [p.name for p in PROCEDURES]
 
 
 # Domain of each procedure's grid (Domain in tests/reliability/exports.h).
 PROBE_DOMAIN = [0, 1, 0, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 5]
-PROBE_INPUTS = {"saprh2o": "tc", "sateh2o": "p tguess", "surftenh2o": "tc",
-                "saprbrinehaas1976": "wtpct tc", "dylqbrinehaas1970": "wtpct p tc"}
-OUTPUTS = {"saprh2o": "psat dpsatdt", "sateh2o": "tsat dtsatdp", "surftenh2o": "sigma",
-           "dylqh2o": "rho drhodp drhodt", "complqh2o": "kappa", "enlqh2o": "h dhdp dhdt",
-           "vdilqh2o": "mu dmudp dmudt", "vkilqh2o": "nu", "dyvph2o": "rho drhodp drhodt",
-           "compvph2o": "kappa", "envph2o": "h dhdp dhdt", "vdivph2o": "mu dmudp dmudt",
-           "vkivph2o": "nu", "saprbrinehaas1976": "psat", "dylqbrinehaas1970": "rho"}
+PROBE_INPUTS = {p.name: " ".join(a.name for a in p.args if a.kind == "in") for p in PROCEDURES}
+OUTPUTS = {p.name: " ".join(a.name for a in p.args if a.kind == "out") for p in PROCEDURES}
 
 
 def read_states(path):
