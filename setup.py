@@ -21,7 +21,19 @@ from setuptools.dist import Distribution
 try:
     from wheel.bdist_wheel import bdist_wheel
 except ImportError:  # setuptools 70.1 and later carry their own
-    from setuptools.command.bdist_wheel import bdist_wheel
+    try:
+        from setuptools.command.bdist_wheel import bdist_wheel
+    except ImportError:
+        import setuptools
+        sys.exit(
+            "hydrix: building the package needs bdist_wheel, from the 'wheel' package or from "
+            "setuptools 70.1 or later; this Python (" + sys.executable + ") has setuptools "
+            + setuptools.__version__ + " and no 'wheel'. With --no-build-isolation pip builds "
+            "with what the environment has. On Debian: apt install python3-setuptools "
+            "python3-wheel python3-venv python3-numpy, and make the environment with "
+            "/usr/bin/python3 -m venv --system-site-packages ENV so that it sees them (a venv "
+            "without --system-site-packages has neither wheel nor numpy); where a package "
+            "index is reachable, pip install wheel numpy into the environment instead.")
 
 ROOT = Path(__file__).resolve().parent
 LIBRARY = "hydrix.dll" if sys.platform == "win32" else "libhydrix.so"

@@ -1,6 +1,8 @@
 """`pip install .` as a user runs it: a copy of the source tree (as a fresh
 clone has it) installed offline into a new virtual environment, imported from
-another directory with no environment variable, called, then uninstalled."""
+another directory with no environment variable, called, its examples run in
+place, then uninstalled; and the message of a virtual environment that lacks
+the build tools."""
 import json
 import os
 import shutil
@@ -81,10 +83,43 @@ class PipInstall(unittest.TestCase):
             self.assertNotEqual(refused.returncode, 0)
             self.assertIn(wrong, refused.stderr)
 
+            # The examples run in place, the source tree's package first on
+            # sys.path: it finds the installed package's library.
+            for script, words in (("example.py", "rho = 998.3"),
+                                  ("dask_example.py", "the same as in memory")):
+                with self.subTest(example=script):
+                    done = run(python, os.path.join(source, "bindings", "python", script),
+                               cwd=elsewhere)
+                    self.assertIn(words, done.stdout)
+
             run(python, "-m", "pip", "uninstall", "--yes", "--quiet", "hydrix", cwd=tmp)
             gone = run(python, "-c", "import hydrix", cwd=elsewhere, check=False)
             self.assertIn("No module named 'hydrix'", gone.stderr)
             self.assertFalse(os.path.exists(package), "uninstall leaves the package behind")
+
+
+class PlainVirtualEnvironment(unittest.TestCase):
+    def test_says_what_is_missing(self):
+        # A venv without the system's packages has an old setuptools and no
+        # wheel: the build stops with one message that names the Debian
+        # packages and the venv to make, not with a ModuleNotFoundError.
+        with tempfile.TemporaryDirectory() as tmp:
+            source = os.path.join(tmp, "hydrix")
+            copy_sources(source)
+            venv = os.path.join(tmp, "venv")
+            run(sys.executable, "-m", "venv", venv, cwd=tmp)
+            python = os.path.join(venv, "bin", "python")
+            has = run(python, "-c", "import wheel", cwd=tmp, check=False).returncode == 0
+            if has:
+                self.skipTest("this Python's venv has wheel of its own")
+            done = run(python, "-m", "pip", "install", "--no-build-isolation", "--no-index",
+                       source, cwd=tmp, check=False)
+            self.assertNotEqual(done.returncode, 0)
+            said = done.stdout + done.stderr
+            for words in ("python3-wheel", "python3-setuptools", "--system-site-packages",
+                          "no 'wheel'"):
+                self.assertIn(words, said)
+            self.assertNotIn("ModuleNotFoundError", said)
 
 
 if __name__ == "__main__":

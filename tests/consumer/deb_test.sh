@@ -48,9 +48,34 @@ if ! cmake -DPREFIX=/usr -DWORK="$build/deb-consumer" -DSOURCE="$source_dir" \
     exit 1
 fi
 
+# Rows of what a user of the installed package types, each a command and
+# what its output must hold: the Fortran lines of docs/fortran.md for the
+# system paths (those without /opt/hydrix), as printed there.
+work=$build/deb-lines
+rm -rf "$work" && mkdir -p "$work"
+cp "$source_dir/../../bindings/fortran/example.f90" "$work/"
+rows=()
+if command -v gfortran >/dev/null; then
+    mapfile -t lines < <(grep -E '^    gfortran ' "$source_dir/../../docs/fortran.md" | grep -v /opt/hydrix)
+    [ ${#lines[@]} -gt 0 ] || { echo "docs/fortran.md has no Fortran line for the system paths" >&2; exit 1; }
+    for line in "${lines[@]}"; do
+        rows+=("${line#    }" 'rho = +998\.3[0-9]* kg/m3')
+    done
+    rows+=('realpath "$(pkg-config --variable=fmoddir hydrix-fortran)/hydrix.mod"'
+          "^/usr/lib/$(gcc -print-multiarch)/fortran/gfortran-mod-1[56]/hydrix.mod\$")
+fi
+rows+=("pkg-config --modversion hydrix-fortran" "^$(cache CMAKE_PROJECT_VERSION)\$")
+for ((i = 0; i < ${#rows[@]}; i += 2)); do
+    if ! out=$(cd "$work" && sh -c "${rows[i]}" 2>&1) || ! grep -Eq -- "${rows[i + 1]}" <<<"$out"; then
+        echo "installed package: '${rows[i]}' gave:" >&2
+        echo "$out" >&2
+        exit 1
+    fi
+done
+
 dpkg --purge hydrix >/dev/null
 trap - EXIT
 for f in "${files[@]}"; do
     [ ! -e "$f" ] || { echo "left behind after dpkg --purge: $f" >&2; exit 1; }
 done
-echo "Debian package: installed, ${#files[@]} files as the build installs them, used through the system paths ($(grep -c ': ok$' "$log") steps), purged"
+echo "Debian package: installed, ${#files[@]} files as the build installs them, used through the system paths ($(grep -c ': ok$' "$log") steps, $((${#rows[@]} / 2)) command lines), purged"

@@ -8,8 +8,11 @@ the saturated phases (saturated_at_temperature, saturated_at_pressure), the
 state at pressure and enthalpy (state_at_ph) and the ranges of validity
 (check_range).
 
-Every function takes scalars or numpy arrays, which broadcast as in a numpy
-ufunc; an array call is one call of the library over the whole array. Each
+Every function takes real numbers or arrays of them (lists, numpy arrays,
+pandas Series), which broadcast as in a numpy ufunc, NaN for a missing value;
+anything else raises TypeError or ValueError. A masked array gives masked
+results, a Series gives Series on its index. An array call is one call of the
+library over the whole array. Each
 result carries ``status``: 0 for a scalar that succeeded, an int32 array for
 an array call. ``errors="raise"`` (the default for scalars) raises
 :class:`HydrixError` for a refused state; ``errors="nan"`` (the default for
@@ -23,8 +26,10 @@ arrays) gives NaN there, with the element's status.
 
 The library comes inside the installed package. The environment variable
 HYDRIX_LIBRARY (the path of libhydrix.so or hydrix.dll) overrides it; in a
-source tree the package also looks beside itself, then asks the system's
-loader. The library keeps no state, so any call may come from any thread or
+source tree the package also looks beside itself, in the tree's builds and in
+an installed package, then asks the system's loader. A file that is no
+usable hydrix library (truncated, another library, an older release) stops
+the import with a LibraryError that says what is wrong. The library keeps no state, so any call may come from any thread or
 process. ctypes only: ``CDLL`` on Linux, ``WinDLL`` for the stdcall
 procedures of the 32-bit Windows DLL (which needs a 32-bit Python and has the
 fifteen procedures alone, for scalars).

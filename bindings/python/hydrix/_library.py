@@ -57,12 +57,17 @@ def _installed_copy(here):
     run from a source tree, the tree's package comes first on sys.path and
     hides the installed one, whose library is the one to use."""
     try:
-        from importlib.metadata import distribution
-        for f in distribution("hydrix").files or ():
-            if f.name == FILE and f.parent.name == "hydrix":
-                path = os.path.abspath(str(f.locate()))
-                if os.path.dirname(path) != here and os.path.isfile(path):
-                    return [path]
+        from importlib.metadata import distributions
+        # Every one of that name: a build in the source tree leaves
+        # metadata there (hydrix.egg-info) that lists no library.
+        for dist in distributions():
+            if (dist.metadata["Name"] or "").lower() != "hydrix":
+                continue
+            for f in dist.files or ():
+                if f.name == FILE and f.parent.name == "hydrix":
+                    path = os.path.abspath(str(f.locate()))
+                    if os.path.dirname(path) != here and os.path.isfile(path):
+                        return [path]
     except Exception:
         pass
     return []
