@@ -48,6 +48,45 @@ void fill(Cell* out, std::initializer_list<double> values, std::int32_t status) 
         *out++ = Cell{v, status == HYDRIX_STATUS_SUCCESS, status, nullptr};
 }
 
+void fill_state(Cell* out, const hydrix_properties& s, std::int32_t status, const Validity& range,
+                Validity& validity) {
+    validity = range;
+    const char* cause = nullptr;
+    if (status == HYDRIX_STATUS_SUCCESS) {
+        const double all[] = {s.rho, s.drho_dp, s.drho_dt, s.kappa, s.h,  s.dh_dp,
+                              s.dh_dt, s.mu,    s.dmu_dp, s.dmu_dt, s.nu};
+        for (const double v : all)
+            if (!std::isfinite(v))
+                cause = "no finite value";
+        if (cause == nullptr) {
+            if (!(s.rho > 0.0))
+                cause = "a negative density";
+            else if (!(s.mu > 0.0) || !(s.nu > 0.0))
+                cause = "a negative viscosity";
+            else if (!(s.kappa > 0.0))
+                cause = "a negative compressibility";
+        }
+        if (cause != nullptr)
+            status = HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    } else {
+        cause = "no value";
+    }
+    fill(out,
+         {s.rho, s.drho_dp, s.drho_dt, s.kappa, s.h, s.dh_dp, s.dh_dt, s.mu, s.dmu_dp, s.dmu_dt,
+          s.nu},
+         status);
+    if (cause == nullptr)
+        return;
+    // A refusal inside the range, or a value no water has: the cause joins the reason.
+    validity.known = true;
+    validity.inside = false;
+    const std::string where = std::string("the formulation gives ") + cause;
+    if (!range.known || range.inside)
+        validity.reason = where + " here";
+    else if (std::string(cause) != "no value")
+        validity.reason = range.reason + ", where " + where;
+}
+
 const std::vector<Output>& phase_outputs() {
     using Q = Quantity;
     static const std::vector<Output> outputs = {

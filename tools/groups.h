@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hydrix_ext.h"
 #include "table.h"
 #include "units.h"
 
@@ -80,6 +81,15 @@ std::string meaning(std::int32_t status);
 
 // Writes `values` into consecutive cells, all with one status; shown when it is 0.
 void fill(Cell* out, std::initializer_list<double> values, std::int32_t status);
+
+// The cells of a whole liquid or steam state (the columns of phase_outputs),
+// refused as a whole where the call refused the state or where the
+// formulation, carried beyond its range, gives a value no water has: a
+// negative density, viscosity or compressibility, or no finite value. Such a
+// number is never shown; `validity` then says why (`range`, the state's
+// range, with the cause).
+void fill_state(Cell* out, const hydrix_properties& s, std::int32_t status, const Validity& range,
+                Validity& validity);
 
 // One exported procedure: its inputs in the order of its argument list, its
 // outputs, and a call that passes in[] and out[] as its arguments.

@@ -1,6 +1,10 @@
 // hydrix ph: the state at pressure and enthalpy: phase, quality, temperature,
 // density and their slopes.
+#include <cmath>
+#include <cstdio>
+
 #include "groups.h"
+#include "hydrix.hpp"
 #include "hydrix_ext.h"
 
 namespace hydrix::cli {
@@ -19,6 +23,40 @@ const char* phase_word(std::int32_t phase) {
     default:
         return "-";
     }
+}
+
+std::string kj(double h) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.6g kJ/kg", h / 1e3);
+    return buf;
+}
+
+// Why the (p, h) state was refused, from the bounds the state lies beyond:
+// the pressure range, the enthalpy at 0 degC (the lowest of both phases)
+// and at 800 degC (the highest of steam), and above the pressure of the line
+// at 350 degC the gap between the two sub-regions.
+std::string ph_reason(double p, double h, std::int32_t status) {
+    if (std::isnan(p) || std::isnan(h))
+        return "p or h is not a number";
+    if (!(p > 0.0 && p <= 100e6))
+        return "p outside 0 to 100 MPa";
+    if (status == HYDRIX_STATUS_NOT_CONVERGED)
+        return "the temperature iteration did not settle";
+    hydrix_properties low{}, high{};
+    const ValueSlope psat0 = hydrix::saprh2o(0.0), psat350 = hydrix::saprh2o(350.0);
+    if (p < psat0.value)
+        hydrix_steam_state(p, 0.0, 0, &low);
+    else
+        hydrix_liquid_state(p, 0.0, 0, &low);
+    if (h < low.h)
+        return "h below " + kj(low.h) + ", the enthalpy at 0 \u00b0C";
+    hydrix_steam_state(p, 800.0, 0, &high);
+    if (h > high.h)
+        return "h above " + kj(high.h) + ", the enthalpy of steam at 800 \u00b0C";
+    if (p > psat350.value)
+        return "near-critical region, outside sub-regions 1 and 2 (above 350 \u00b0C and above "
+               "the sub-region 2 boundary)";
+    return "the formulation gives no state here";
 }
 
 void ph_row(const double* in, Cell* out, Validities& validity) {
@@ -40,7 +78,7 @@ void ph_row(const double* in, Cell* out, Validities& validity) {
         validity[0] = check_range(HYDRIX_RANGE_SATURATION_PRESSURE, p, s.tc, 0.0);
         break;
     default:
-        validity[0] = Validity{};
+        validity[0] = Validity{true, false, ph_reason(p, h, status)};
     }
 }
 

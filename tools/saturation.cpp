@@ -66,12 +66,20 @@ void by_temperature_row(const double* in, Cell* out, Validities& validity) {
 
 void by_pressure_row(const double* in, Cell* out, Validities& validity) {
     const double p = in[0];
-    const ValueSlope tsat = hydrix::sateh2o(p);
-    const Value sigma = hydrix::surftenh2o(tsat.value);
+    // The temperature of the steam tables' line, which holds from the triple
+    // point to 350 degC; the saturation procedure's own iteration (sateh2o)
+    // does not reach below about 50 kPa. Above 350 degC, where the tables
+    // stop, sateh2o gives the line up to the critical point.
     hydrix_saturated s{};
     const std::int32_t status = hydrix_saturated_at_pressure(p, 1, &s);
+    ValueSlope tsat{s.tc, 1.0 / s.dp_dt, status};
+    if (status != HYDRIX_STATUS_SUCCESS)
+        tsat = hydrix::sateh2o(p);
+    const Value sigma = hydrix::surftenh2o(tsat.value);
     fill(out, {tsat.value, tsat.slope}, tsat.status);
     validity[0] = check_range(HYDRIX_RANGE_SATURATION_PRESSURE, p, 0.0, 0.0);
+    if (tsat.status != HYDRIX_STATUS_SUCCESS && (!validity[0].known || validity[0].inside))
+        validity[0] = Validity{true, false, "the saturation temperature iteration did not settle"};
     fill_phases(out + 2, s, status, sigma.value, tsat.status, p, tsat.value, validity);
 }
 

@@ -1,23 +1,19 @@
 // hydrix steam: superheated steam, IFC-67 sub-region 2.
 #include "groups.h"
-#include "hydrix.hpp"
+#include "hydrix_ext.h"
 
 namespace hydrix::cli {
 namespace {
 
 void steam_row(const double* in, Cell* out, Validities& validity) {
     const double p = in[0], tc = in[1];
-    // The steam procedures test nothing: every state gets the equation's value.
-    const ValueSlopes rho = hydrix::dyvph2o(p, tc);
-    const Value kappa = hydrix::compvph2o(p, tc);
-    const ValueSlopes h = hydrix::envph2o(p, tc);
-    const ValueSlopes mu = hydrix::vdivph2o(p, tc);
-    const Value nu = hydrix::vkivph2o(p, tc);
-    fill(out,
-         {rho.value, rho.ddp, rho.ddt, kappa.value, h.value, h.ddp, h.ddt, mu.value, mu.ddp, mu.ddt,
-          nu.value},
-         status_success);
-    validity[0] = check_range(HYDRIX_RANGE_STEAM, p, tc, 0.0);
+    // One evaluation gives what dyvph2o, compvph2o, envph2o, vdivph2o and
+    // vkivph2o give, bit for bit. The steam procedures test nothing: a
+    // state outside sub-region 2 gets the equation's value, shown as
+    // extrapolated while it is one water can have.
+    hydrix_properties s{};
+    const std::int32_t status = hydrix_steam_state(p, tc, 1, &s);
+    fill_state(out, s, status, check_range(HYDRIX_RANGE_STEAM, p, tc, 0.0), validity[0]);
 }
 
 } // namespace

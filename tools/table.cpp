@@ -1,10 +1,13 @@
 #include "table.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "hydrix_ext.h"
+#include "message.h"
 
 namespace hydrix::cli {
 namespace {
@@ -57,12 +60,32 @@ std::string csv_field(const std::string& s, char sep) {
     return q + "\"";
 }
 
+// A JSON string: control characters escaped, and a byte that is not UTF-8
+// (a field of a file saved in Windows-1252) as U+FFFD, so that the document
+// stays valid JSON whatever a passed-through field holds.
 std::string json_string(const std::string& s) {
     std::string q = "\"";
-    for (const char c : s) {
-        if (c == '"' || c == '\\')
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
             q += '\\';
-        q += c;
+            q += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned int>(c));
+            q += buf;
+            ++i;
+        } else if (c < 0x80) {
+            q += static_cast<char>(c);
+            ++i;
+        } else if (const std::size_t n = utf8_length(s, i); n > 0) {
+            q.append(s, i, n);
+            i += n;
+        } else {
+            q += "\uFFFD";
+            ++i;
+        }
     }
     return q + "\"";
 }
@@ -92,12 +115,46 @@ std::string header_text(const Column& c) {
     return c.unit.empty() ? c.name : c.name + " [" + c.unit + "]";
 }
 
-void TableWriter::put(const std::string& s) {
-    const std::string t = style_.ascii ? ascii_text(s) : s;
-    std::fwrite(t.data(), 1, t.size(), out_);
+Sink::Sink(std::FILE* out, std::size_t hold) : out_(out), hold_(hold) {}
+
+void Sink::put(std::string_view s) {
+    buffer_.append(s);
+    if (buffer_.size() >= hold_)
+        write_out();
 }
 
-TableWriter::TableWriter(std::FILE* out, Style style, std::string title,
+void Sink::write_out() {
+    if (buffer_.empty())
+        return;
+    errno = 0;
+    const std::size_t n = std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    written_ = true;
+    if (n != buffer_.size()) {
+        buffer_.clear();
+        throw WriteFailed{errno};
+    }
+    buffer_.clear();
+}
+
+void Sink::flush() {
+    write_out();
+    errno = 0;
+    if (std::fflush(out_) != 0 || std::ferror(out_))
+        throw WriteFailed{errno};
+}
+
+std::string TableWriter::number(double v, bool exact) const {
+    std::string s = exact ? exact_number(v) : text_number(v);
+    if (style_.decimal_comma)
+        std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+void TableWriter::put(const std::string& s) {
+    out_.put(style_.ascii ? ascii_text(s) : s);
+}
+
+TableWriter::TableWriter(Sink& out, Style style, std::string title,
                          std::vector<Column> columns)
     : out_(out), style_(style), columns_(std::move(columns)) {
     if (style_.bom && style_.format != Format::json)
@@ -133,7 +190,7 @@ void TableWriter::row(const std::vector<Cell>& cells, const RowStatus& status) {
     case Format::text:
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const Cell& c = cells[i];
-            const std::string s = !c.shown ? "-" : c.text ? c.text : text_number(c.value);
+            const std::string s = !c.shown ? "-" : c.text ? c.text : number(c.value, false);
             line += std::string(
                         static_cast<std::size_t>(std::max(0, widths_[i] - display_width(s))), ' ') +
                     s + "  ";
@@ -144,7 +201,7 @@ void TableWriter::row(const std::vector<Cell>& cells, const RowStatus& status) {
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const Cell& c = cells[i];
             if (c.shown)
-                line += c.text ? csv_field(c.text, style_.sep) : exact_number(c.value);
+                line += c.text ? csv_field(c.text, style_.sep) : number(c.value, true);
             line += style_.sep;
         }
         line += csv_field(status.text, style_.sep) + "\n";

@@ -14,10 +14,12 @@ namespace {
 std::string written(Style style, const std::vector<std::pair<std::vector<Cell>, RowStatus>>& rows) {
     std::FILE* f = std::tmpfile();
     EXPECT_NE(f, nullptr);
-    TableWriter w(f, style, "t \"x\"", {{"rho", "kg/m\u00b3"}, {"phase", ""}});
+    Sink sink(f);
+    TableWriter w(sink, style, "t \"x\"", {{"rho", "kg/m\u00b3"}, {"phase", ""}});
     for (const auto& [cells, status] : rows)
         w.row(cells, status);
     w.finish();
+    sink.flush();
     std::rewind(f);
     std::string s;
     for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))

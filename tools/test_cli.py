@@ -73,8 +73,7 @@ class BadInput(unittest.TestCase):
         (("brine", "--wtpct", "0:10:-1"), None, "reversed range"),
         (("liquid", "--tc", "0:100:0"), None, "zero step"),
         (("saturation", "--p", "1bar:2bar:0kPa"), None, "zero step"),
-        (("liquid", "--tc", "0:1000000:1"), None, "more than 1000000 rows"),
-        (("steam", "--p", "1:1001:1", "--tc", "0:1000:1"), None, "more than 1000000 rows"),
+        (("liquid", "--tc", "0:1000000:1"), None, "more than 1000000 values"),
         (("call", "nosuch", "1"), None, "unknown procedure 'nosuch'"),
         (("call", "dylqh2", "1", "2"), None, "(did you mean dylqh2o?)"),
         (("call", "saprh2o"), None, "saprh2o takes tc"),
@@ -105,9 +104,10 @@ class BadInput(unittest.TestCase):
          "standard input line 3: tc: 'abc' is not a number"),
         (("liquid", "--input", "-"), "p [bar],tc [°C]\n1,20\n\n2\n", "line 4: 1 field, the header has 2"),
         (("liquid", "--input", "-"), "p [bar],tc [°C]\n1,20,5\n", "line 2: 3 fields, the header has 2"),
-        (("liquid", "--input", "-"), "p [barg],tc\n1,20\n", "line 1: unknown pressure unit 'barg'"),
-        (("liquid", "--input", "-"), "p,temp\n1,20\n", "line 1: unknown column 'temp'"),
-        (("liquid", "--input", "-"), "p,tcc\n1,20\n", "(did you mean tc?)"),
+        (("liquid", "--input", "-"), "p [barg],tc\n1,20\n",
+         "line 1: 'barg' in 'p [barg]' is a gauge pressure: hydrix takes absolute pressures"),
+        (("liquid", "--input", "-"), "p,temp\n1,20\n", "line 1: no column tc (the header needs p, tc); is 'temp' the column tc?"),
+        (("liquid", "--input", "-"), "p,tcc\n1,20\n", "is 'tcc' the column tc?"),
         (("liquid", "--input", "-"), "p\n1\n", "line 1: no column tc"),
         (("liquid", "--input", "-"), "p,tc,p\n1,20,1\n", "column 'p' appears twice"),
         (("liquid", "--input", "-"), 'p,tc\n1,"20\n', "line 2: a quote is not closed"),
@@ -137,13 +137,13 @@ class AgreesWithTheLibrary(unittest.TestCase):
                 self.assertEqual(float(rows[0][name]), value)
 
     def test_groups_and_calls(self):
-        psat, sat = hydrix.saprh2o(100.0), hydrix.sateh2o(101325.0)
+        psat, sat = hydrix.saprh2o(100.0), hydrix.saturated_at_pressure(101325.0)
         self.check_row(("saturation", "--tc", "100", "--columns", "psat,dpsatdt,sigma"),
                        {"tc": 100.0, "psat": psat.psat, "dpsatdt": psat.dpsatdt,
                         "sigma": hydrix.surftenh2o(100.0).sigma})
         self.check_row(("saturation", "--p", "101325", "--columns", "tsat,dtsatdp,sigma"),
-                       {"p": 101325.0, "tsat": sat.tsat, "dtsatdp": sat.dtsatdp,
-                        "sigma": hydrix.surftenh2o(sat.tsat).sigma})
+                       {"p": 101325.0, "tsat": sat.tc, "dtsatdp": 1.0 / sat.dp_dt,
+                        "sigma": hydrix.surftenh2o(sat.tc).sigma})
         for group, p, tc, m in (("liquid", 1e5, 20.0, "lq"), ("steam", 1e5, 400.0, "vp")):
             rho = getattr(hydrix, f"dy{m}h2o")(p, tc)
             h = getattr(hydrix, f"en{m}h2o")(p, tc)
@@ -416,9 +416,9 @@ class Statuses(unittest.TestCase):
         cases = [
             # (arguments, part of the reason)
             (("liquid", "--p", "1bar", "--tc", "200"), "vapour side"),
-            (("liquid", "--p", "1GPa", "--tc", "20"), "above 100 MPa"),
-            (("steam", "--p", "10bar", "--tc", "-20"), "below 0"),
-            (("steam", "--p", "1000MPa", "--tc", "500"), "above"),
+            (("liquid", "--p", "110MPa", "--tc", "20"), "above 100 MPa"),
+            (("steam", "--p", "1bar", "--tc", "-5"), "below 0"),
+            (("steam", "--p", "60MPa", "--tc", "500"), "above the boundary"),
             (("saturation", "--tc", "1000", "--columns", "psat"), "above 374.15"),
             (("brine", "--wtpct", "150", "--p", "20MPa", "--tc", "100"), "pure water"),
             (("call", "dylqh2o", "1bar", "200"), "vapour side"),

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 
+#include "message.h"
 #include "suggest.h"
 
 namespace hydrix::cli {
@@ -41,7 +43,9 @@ constexpr Unit pressure_units[] = {
     same("hPa", 1e2),      same("kPa", 1e3),
     same("MPa", 1e6),      same("GPa", 1e9),
     same("mbar", 1e2),     same("bar", 1e5),
+    plain("bara", 1e5, "bar"), // bar absolute, as plant documents write it
     same("atm", 101325.0), same("psi", 6894.757293168361),
+    plain("psia", 6894.757293168361, "psi"),
 };
 constexpr Unit salinity_units[] = {plain("", 1.0, "wt%"), same("wt%", 1.0), plain("%", 1.0, "wt%")};
 constexpr Unit enthalpy_units[] = {plain("", 1.0, "J/kg"), same("J/kg", 1.0), same("kJ/kg", 1e3),
@@ -157,7 +161,20 @@ std::string_view trim(std::string_view s) {
 }
 
 std::string quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    return quote(s);
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
 }
 
 // A number and the unit text after it, not yet converted.
@@ -180,7 +197,17 @@ std::string lex(std::string_view text, Lexed& out) {
     const auto [ptr, ec] = std::from_chars(first, last, number);
     if (ec == std::errc::invalid_argument || ptr == first)
         return quoted(s) + " is not a number";
-    if (ec == std::errc::result_out_of_range || !std::isfinite(number))
+    if (ec == std::errc::result_out_of_range) {
+        // Too large, or so small that it underflows: strtod (in the C locale
+        // the program keeps) tells which by its result, 0 or a subnormal on
+        // underflow. Both are refused, a tiny value not taken as 0: it is
+        // more often a mistyped exponent than a wish for zero.
+        const double rounded = std::strtod(std::string(first, ptr).c_str(), nullptr);
+        if (std::fabs(rounded) < 1.0)
+            return quoted(s) + " underflows: its magnitude is below the smallest double, 4.9e-324 (write 0 for zero)";
+        return quoted(s) + " is not a finite number";
+    }
+    if (!std::isfinite(number))
         return quoted(s) + " is not a finite number";
     if (digits.size() != s.size() && *first == '-')
         return quoted(s) + " is not a number"; // "+-1"
@@ -189,10 +216,18 @@ std::string lex(std::string_view text, Lexed& out) {
     return {};
 }
 
+} // namespace
+
 std::string unknown_unit(Quantity q, std::string_view unit, std::string_view text) {
+    if (q == Quantity::pressure && (same_letters(unit, "barg") || same_letters(unit, "psig")))
+        return quoted(unit) + " in " + quoted(trim(text)) +
+               " is a gauge pressure: hydrix takes absolute pressures (bara, bar, psi, ...); add "
+               "the ambient pressure, about 1.01325 bar or 14.696 psi, to a gauge reading";
     return "unknown " + std::string(quantity_name(q)) + " unit " + quoted(unit) + " in " +
            quoted(trim(text)) + " (use " + unit_names(q) + ")";
 }
+
+namespace {
 
 std::string convert(const Lexed& lexed, const Unit& u, std::string_view text, bool difference,
                     double& value) {
@@ -264,7 +299,8 @@ std::string expand_range(std::string_view item, Quantity q, std::size_t max_valu
     constexpr double landing = 1e-9;
     const std::size_t room = max_values - values.size();
     if (!(steps + landing < static_cast<double>(room)))
-        return "range " + quoted(item) + " gives more than " + std::to_string(max_values) + " rows";
+        return "range " + quoted(item) + " gives more than " + std::to_string(max_values) +
+               " values (the most one list holds; --input FILE takes any number of rows)";
     const auto n = static_cast<std::size_t>(std::floor(steps + landing));
     for (std::size_t i = 0; i <= n; ++i) {
         double x = start + static_cast<double>(i) * step;
@@ -311,7 +347,16 @@ const Unit* find_unit(Quantity q, std::string_view name) noexcept {
     for (const Unit* u = units.begin; u != units.end; ++u)
         if (u->name == name)
             return u;
-    return nullptr;
+    // Without regard to case (BAR, kj/kg, degc) where that names one unit
+    // alone: mPa and MPa differ, but no quantity here has both.
+    const Unit* found = nullptr;
+    for (const Unit* u = units.begin; u != units.end; ++u)
+        if (same_letters(u->name, name)) {
+            if (found != nullptr && found->shown != u->shown)
+                return nullptr;
+            found = u;
+        }
+    return found;
 }
 
 const Unit& library_unit(Quantity q) noexcept {
@@ -441,7 +486,8 @@ std::string parse_list(std::string_view text, Quantity q, std::size_t max_values
         if (item.empty())
             return "empty value in list " + quoted(text);
         if (values.size() >= max_values)
-            return "more than " + std::to_string(max_values) + " rows";
+            return "more than " + std::to_string(max_values) +
+                   " values (the most one list holds; --input FILE takes any number of rows)";
         if (item.find(':') != std::string_view::npos) {
             if (std::string err = expand_range(item, q, max_values, values); !err.empty())
                 return err;

@@ -50,6 +50,10 @@ const Unit& library_unit(Quantity q) noexcept;
 // ("Pa, hPa, kPa, ...").
 std::string unit_names(Quantity q);
 
+// Why `unit` (written in `text`) is not a unit of q: unknown, with the units
+// to use, or a gauge pressure (barg, psig), with how to make it absolute.
+std::string unknown_unit(Quantity q, std::string_view unit, std::string_view text);
+
 // The output unit of every quantity; the library's units unless chosen.
 struct UnitChoice {
     std::array<const Unit*, n_quantities> unit{};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cmath>
 #include <vector>
 
@@ -39,6 +41,17 @@ TEST(ParseList, ValuesUnitsAndRanges) {
         {"1psi", Q::pressure, {6894.757293168361}},
         {"0.02GPa", Q::pressure, {2e7}},
         {"5 bar", Q::pressure, {5e5}},
+        // Bar absolute as plant documents write it; any case where that names one unit.
+        {"5bara", Q::pressure, {5e5}},
+        {"14.7psia", Q::pressure, {14.7 * 6894.757293168361}},
+        {"5BAR", Q::pressure, {5e5}},
+        {"1kpa", Q::pressure, {1e3}},
+        {"1mpa", Q::pressure, {1e6}},
+        {"1MBAR", Q::pressure, {1e2}},
+        {"2800kj/kg", Q::enthalpy, {2.8e6}},
+        {"373.15k", Q::temperature, {100.0}},
+        {"20degc", Q::temperature, {20.0}},
+        {"1E-310", Q::pressure, {1e-310}},
         // Temperature scales: T/degC = T/K - 273.15 = (T/degF - 32) * 5/9.
         {"373.15K", Q::temperature, {100.0}},
         {"212F", Q::temperature, {100.0}},
@@ -97,10 +110,13 @@ TEST(ParseList, RefusesBadInput) {
         {"inf", Q::pressure, "not a finite number"},
         {"1e999", Q::pressure, "not a finite number"},
         {"+-1", Q::pressure, "not a number"},
-        {"1psig", Q::pressure, "unknown pressure unit 'psig'"},
+        {"1psig", Q::pressure, "'psig' in '1psig' is a gauge pressure"},
+        {"5 barg", Q::pressure, "'barg' in '5 barg' is a gauge pressure"},
+        {"1e-400", Q::pressure, "'1e-400' underflows"},
+        {"1mbara", Q::pressure, "unknown pressure unit 'mbara'"},
         {"1bar", Q::temperature, "unknown temperature unit 'bar'"},
         {"20C", Q::pressure, "unknown pressure unit 'C'"},
-        {"1kpa", Q::pressure, "unknown pressure unit 'kpa'"},
+        {"1kg", Q::pressure, "unknown pressure unit 'kg'"},
         {"0:100", Q::temperature, "needs start:stop:step"},
         {"0:100:5:1", Q::temperature, "more than start:stop:step"},
         {"0::5", Q::temperature, "empty part in range"},
@@ -108,8 +124,12 @@ TEST(ParseList, RefusesBadInput) {
         {"0:10:-1", Q::temperature, "reversed range"},
         {"0:10:0", Q::temperature, "zero step"},
         {"0:1bar:0bar", Q::pressure, "zero step"},
-        {"0:1000000:1", Q::temperature, "more than 1000000 rows"},
-        {"0:1:1e-300", Q::temperature, "more than 1000000 rows"},
+        {"0:1000000:1", Q::temperature, "more than 1000000 values"},
+        {"0:1:1e-300", Q::temperature, "more than 1000000 values"},
+        // What was typed, shown short and on one line.
+        {"20\nxx", Q::temperature, "unknown temperature unit '\\nxx' in '20\\nxx'"},
+        {"abcdefghijabcdefghijabcdefghijabcdefghijabc", Q::temperature,
+         "'abcdefghijabcdefghijabcdefghijabcdefghij...' is not a number"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.text);
@@ -255,6 +275,22 @@ TEST(Suggest, NearestName) {
         EXPECT_EQ(nearest(word, groups), expected) << word;
     EXPECT_EQ(nearest_suffix("x", {}), "");
     EXPECT_EQ(nearest_suffix("--pp", {"--p", "--tc"}), " (did you mean --p?)");
+    // The words people type, and only what is close.
+    const std::vector<std::string> options = {"--p", "--tc", "--sep", "--help", "-h", "--units"};
+    const std::vector<std::string> columns = {"rho", "drhodt", "h", "mu", "nu", "kappa"};
+    const std::tuple<const char*, const std::vector<std::string>*, const char*> words[] = {
+        {"--T", &options, "--tc"},         {"--temp", &options, "--tc"},
+        {"--Temperature", &options, "--tc"}, {"-p", &options, "--p"},
+        {"--pressure", &options, "--p"},   {"--TC", &options, "--tc"},
+        {"--unit", &options, "--units"},   {"--frobnicate", &options, ""},
+        {"density", &columns, "rho"},      {"enthalpy", &columns, "h"},
+        {"viscosity", &columns, "mu"},     {"Rho", &columns, "rho"},
+        {"dens1ty", &columns, ""},         {"zz", &columns, ""},
+    };
+    for (const auto& [word, names, expected] : words)
+        EXPECT_EQ(nearest(word, *names), expected) << word;
+    EXPECT_EQ(nearest("tsat", {"p", "tc"}), "tc");
+    EXPECT_EQ(nearest("temperature", {"p", "tsat", "rho_l"}), "tsat");
 }
 
 } // namespace
