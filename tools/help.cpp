@@ -110,7 +110,8 @@ const char* formats_help =
     "  spreadsheet's CSV, --ascii for headers without UTF-8, --bom for a byte-order mark.\n"
     "  --units engineering (or h=kJ/kg,p=bar,...) for other units, --columns NAME,... or\n"
     "  --columns all for other columns, --pairs or --input FILE for states given row by\n"
-    "  row, --strict to hide values outside the range. hydrix --help explains each one.\n";
+    "  row, --strict to hide values outside the range, --decimal-comma for 45,2.\n"
+    "  hydrix --help explains each one.\n";
 
 } // namespace
 
@@ -123,7 +124,7 @@ const std::vector<std::string>& group_names() {
 const std::vector<std::string>& common_options() {
     static const std::vector<std::string> names = {
         "--units", "--columns", "--pairs", "--input", "--strict", "--csv",     "--json",
-        "--sep",   "--ascii",   "--bom",   "--help",  "-h",       "--version", "-V"};
+        "--sep",   "--ascii",   "--bom",   "--decimal-comma", "--help",  "-h", "--version", "-V"};
     return names;
 }
 
@@ -159,29 +160,41 @@ std::string program_help() {
          "  --pairs         take the lists as aligned columns, one row per position, instead\n"
          "                  of every combination; the lists have one length (a single value\n"
          "                  serves every row)\n"
-         "  --input FILE    read the states from a CSV file (- for standard input): a header\n"
-         "                  naming the inputs with optional units (p [bar],tc [\u00b0C]), one\n"
-         "                  state per line; the output columns and status of a table written\n"
-         "                  by hydrix are passed over, so a table reads back\n"
+         "  --input FILE    read the states from a CSV file (- for standard input), row by\n"
+         "                  row as the table is written: a header naming the inputs in any\n"
+         "                  case with optional units (P [bara],tc [\u00b0C]), one state per\n"
+         "                  line; other columns (an ID, a name) pass through in their place;\n"
+         "                  where the separator is not a comma, 45,2 is 45.2; the output\n"
+         "                  columns and status of a table written by hydrix are passed over,\n"
+         "                  so a table reads back\n"
          "  --strict        show no values for a state outside the range of its formulation\n"
          "  --csv           comma-separated values with every digit\n"
          "  --json          JSON with every digit; each row has \"validity\"\n"
          "  --sep CHAR      the CSV separator: , ; | or tab (implies --csv)\n"
          "  --ascii         headers and statuses in ASCII: degC, m3, Pa s\n"
          "  --bom           a UTF-8 byte-order mark first, for spreadsheets that need one\n"
-         "  -h, --help      this help; after a group (or hydrix help GROUP), the group's\n"
+         "  --decimal-comma\n"
+         "                  numbers with a decimal comma (45,2), in text and in CSV, whose\n"
+         "                  separator is then ; unless --sep names another\n"
+         "  -h, --help      this help; after a group (or as hydrix help GROUP), the\n"
+         "                  group's inputs, outputs, range of validity and an example\n"
          "  -V, --version   the version\n"
          "\n"
          "Status:\n"
          "  The last column says \"ok\"; or \"extrapolated: REASON\" for a state outside the\n"
          "  range of its formulation, whose values are still shown (not with --strict); or\n"
          "  why the procedure refused the state, with no values: - in text, an empty field\n"
-         "  in CSV, null in JSON.\n"
+         "  in CSV, null in JSON. A liquid or steam state where the formulation gives a\n"
+         "  negative density, viscosity or compressibility, or no finite value, is refused\n"
+         "  so too.\n"
          "\n"
          "Exit status:\n"
          "  0  every row's procedures succeeded (some rows may be extrapolated)\n"
          "  1  a row was refused, or with --strict lay outside its range\n"
-         "  2  bad input: one line on standard error, nothing on standard output\n"
+         "  2  bad input: one line on standard error, nothing on standard output (but\n"
+         "     the rows before a bad line of a long --input file)\n"
+         "  3  the table could not be written (a full disk, a closed pipe): one line on\n"
+         "     standard error; the program stops at the first failed write\n"
          "\n"
          "Examples:\n";
     for (const About& a : about)

@@ -6,6 +6,8 @@ import json
 import os
 import re
 import subprocess
+import threading
+import time
 import unittest
 
 import hydrix
@@ -23,6 +25,11 @@ def run(*args, stdin=None):
     p = subprocess.run([CLI, *args], capture_output=True, env=CHILD_ENV,
                        input=stdin.encode() if isinstance(stdin, str) else stdin)
     return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+def run_bytes(*args, stdin=None):
+    p = subprocess.run([CLI, *args], capture_output=True, env=CHILD_ENV, input=stdin)
+    return p.returncode, p.stdout, p.stderr
 
 
 def table(*args, stdin=None, code=0):
@@ -114,6 +121,54 @@ class BadInput(unittest.TestCase):
         (("liquid", "--input", "-"), "p,tc\n1,20\n1e999,20\n", "line 3: p: '1e999' is not a finite number"),
         (("liquid", "--input", "-", "--tc", "20"), "p,tc\n1,20\n", "give no input lists beside it"),
         (("liquid", "--input", "-", "--pairs"), "p,tc\n1,20\n", "--pairs is for input lists"),
+        # What was typed comes back escaped and short, on the one line.
+        (("liquid", "--tc", "20\nxx"), None, "unknown temperature unit '\\nxx' in '20\\nxx'"),
+        (("liquid", "--tc", b"20\xff\x01".decode("utf-8", "surrogateescape")), None,
+         "unknown temperature unit '\\xFF\\x01'"),
+        (("liquid", "--p", "1e5" + "x" * 100000), None, "in '1e5" + "x" * 37 + "...' (use Pa,"),
+        (("liquid", "--p", "1e5", "--tc", "1e-400"), None,
+         "'1e-400' underflows: its magnitude is below the smallest double"),
+        (("liquid", "--input", "-"), "p [bar],tc\n10\0,150\n", "standard input line 2 is not plain text (it holds NUL bytes"),
+        (("liquid", "--input", "-"), "p,tc\n1," + "2" * 70000 + "\n", "standard input line 2 is longer than 65536 bytes"),
+        (("liquid", "--input", "/dev/zero"), None, "/dev/zero line 1 is not plain text"),
+        (("liquid", "--input", "-"), "p,tc\n1,\"" + "x" * 5000 + "\"\n", "tc: '" + "x" * 40 + "...' is not a number"),
+        # Files that are not UTF-8.
+        (("liquid", "--input", "-"), "p,tc\n1,20\n".encode("utf-16"), "standard input is UTF-16 text: save it as UTF-8"),
+        (("liquid", "--input", "-"), "p,tc\n1,20\n".encode("utf-32"), "standard input is UTF-32 text: save it as UTF-8"),
+        # Gauge pressures.
+        (("liquid", "--p", "5barg"), None, "'barg' in '5barg' is a gauge pressure: hydrix takes absolute pressures"),
+        (("liquid", "--input", "-"), "P [psig];TC\n1;2\n", "is a gauge pressure"),
+        # Empty values are errors, not defaults.
+        (("liquid", "--input", ""), None, "--input: empty file name"),
+        (("liquid", "--sep", ""), None, "--sep: empty value"),
+        (("call", "dylqh2o", "1e5", "20", "--deriv", ""), None, "--deriv: empty value"),
+        (("call", "dylqh2o", "1e5", "20", "--deriv", "1x"), None, "--deriv: '1x' is not a 32-bit integer"),
+        (("liquid", "--units", ""), None, "--units: empty value"),
+        (("liquid", "--columns", ""), None, "--columns: empty value"),
+        (("liquid", "--p", ""), None, "--p: empty value"),
+        # Suggestions from the words people type, and only what is close.
+        (("liquid", "--T", "20"), None, "unknown option '--T' for hydrix liquid (did you mean --tc?)"),
+        (("liquid", "--temp", "20"), None, "(did you mean --tc?)"),
+        (("liquid", "--temperature", "20"), None, "(did you mean --tc?)"),
+        (("liquid", "--pressure", "1e5"), None, "(did you mean --p?)"),
+        (("liquid", "-p", "1e5"), None, "unknown option '-p' for hydrix liquid (did you mean --p?)"),
+        (("brine", "--salinity", "10"), None, "(did you mean --wtpct?)"),
+        (("saturation", "--T", "20"), None, "(did you mean --tc?)"),
+        (("liquid", "--columns", "density"), None, "unknown column 'density' (did you mean rho?)"),
+        (("liquid", "--columns", "enthalpy"), None, "(did you mean h?)"),
+        (("liquid", "--columns", "viscosity"), None, "(did you mean mu?)"),
+        (("saturation", "--columns", "density"), None, "(did you mean rho_l?)"),
+        (("liquid", "--input", "-"), "p,Temperature\n1,20\n", "is 'Temperature' the column tc?"),
+        # Output options that exclude each other.
+        (("liquid", "--decimal-comma", "--json"), None, "--decimal-comma is for text and CSV"),
+        (("liquid", "--decimal-comma", "--sep", ","), None, "--decimal-comma needs a separator other than the comma"),
+    ]
+    # Bad inputs that get no suggestion: none is close.
+    NO_SUGGESTION = [
+        ("liquid", "--frobnicate", "1"),
+        ("liquid", "--columns", "xyz"),
+        ("steam", "--zz"),
+        ("wibble",),
     ]
 
     def test_one_line_on_stderr_exit_2_nothing_on_stdout(self):
@@ -124,6 +179,15 @@ class BadInput(unittest.TestCase):
                 self.assertEqual(out, "")
                 self.assertRegex(err, r"^hydrix: [^\n]+\n$")
                 self.assertIn(message, err)
+                self.assertFalse(any(ord(ch) < 32 or ord(ch) == 127 for ch in err[:-1]), err)
+                self.assertLess(len(err), 400)
+
+    def test_no_suggestion_where_none_is_close(self):
+        for args in self.NO_SUGGESTION:
+            with self.subTest(args=args):
+                code, out, err = run(*args)
+                self.assertEqual((code, out), (2, ""))
+                self.assertNotIn("did you mean", err)
 
 
 class AgreesWithTheLibrary(unittest.TestCase):
@@ -518,6 +582,215 @@ class PressureEnthalpy(unittest.TestCase):
         self.assertEqual(header[3], "dtc_dh [K/(kJ/kg)]")
         rows = records("ph", "--p", "10bar", "--h", "1e9", code=1)
         self.assertEqual((rows[0]["phase"], rows[0]["tc"]), ("", ""))
+
+
+class SpreadsheetFiles(unittest.TestCase):
+    """Files as spreadsheets save them: the file's columns come back in their
+    order, others passed through, whatever the case, separator and line ends."""
+
+    def test_files_as_they_come(self):
+        rho = hydrix.dylqh2o(45.2e5, 180.5).rho
+        cases = [
+            # (file, header out, first row out before the results)
+            ("Well;P [bara];TC [°C];\r\nA-1;45,2;180,5;\r\n", ["Well", "p [bar]", "tc [°C]"], ["A-1", "45.2", "180.5"]),
+            ("tc [°C],Note,p [bar]\r180.5,\"hot, dry\",45.2\r", ["tc [°C]", "Note", "p [bar]"], ["180.5", "hot, dry", "45.2"]),
+            ("p\ttc\tWell\n45.2 bar\t180.5\tA-1\n", ["p [Pa]", "tc [°C]", "Well"], ["4520000", "180.5", "A-1"]),
+            ("P [kpa];Tc [k]\n4520;453,65\n", ["p [kPa]", "tc [K]"], ["4520", "453.65"]),
+            ("\ufeffp [MPa],tc,rho [kg/m³],status\n4.52,180.5,1,ok\n", ["p [MPa]", "tc [°C]"], ["4.52", "180.5"]),
+        ]
+        for sheet, header, row in cases:
+            with self.subTest(sheet=sheet):
+                head, rows = table("liquid", "--input", "-", "--columns", "rho", stdin=sheet)
+                self.assertEqual(head, header + ["rho [kg/m³]", "status"])
+                self.assertEqual(rows[0][:-2], row)
+                self.assertAlmostEqual(float(rows[0][-2]), rho, delta=rho * 1e-14)
+
+    def test_decimal_comma_out(self):
+        sheet = "Well;p [bar];tc [°C]\nA-1;45,2;180,5\n"
+        code, out, err = run("liquid", "--input", "-", "--csv", "--decimal-comma", "--columns", "rho", stdin=sheet)
+        self.assertEqual((code, err), (0, ""))
+        rows = list(csv.reader(io.StringIO(out), delimiter=";"))
+        self.assertEqual(rows[0], ["Well", "p [bar]", "tc [°C]", "rho [kg/m³]", "status"])
+        self.assertEqual(rows[1][:3], ["A-1", "45,2", "180,5"])
+        self.assertEqual(float(rows[1][3].replace(",", ".")), hydrix.dylqh2o(45.2e5, 180.5).rho)
+        # What it wrote reads back as the same states.
+        self.assertEqual(run("liquid", "--input", "-", "--csv", "--decimal-comma", "--columns", "rho",
+                             stdin=out)[1], out)
+        out = run("liquid", "--p", "1bar", "--tc", "20.5", "--decimal-comma", "--columns", "rho")[1]
+        self.assertEqual(text_rows(out)[1][:2], ["1", "20,5"])
+
+    def test_fields_passed_through_stay_valid_json(self):
+        sheet = b"Well,p,tc\nM\xfcller\t\x01,1e5,20\n"
+        code, out, err = run_bytes("liquid", "--input", "-", "--json", stdin=sheet)
+        self.assertEqual((code, err), (0, b""))
+        doc = json.loads(out.decode("utf-8"))
+        self.assertEqual(doc["rows"][0]["Well"], "M\ufffdller\t\x01")
+        # CSV and text pass the bytes through as they were.
+        code, out, err = run_bytes("liquid", "--input", "-", "--csv", stdin=sheet)
+        self.assertEqual(out.split(b"\n")[1].split(b",")[0], b"M\xfcller\t\x01")
+
+
+class Streaming(unittest.TestCase):
+    def test_rows_come_out_before_the_input_ends(self):
+        # Well over the 1 MiB the program holds back at first, and stdin left open.
+        p = subprocess.Popen([CLI, "liquid", "--input", "-", "--csv"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, env=CHILD_ENV)
+        chunks, first = [], threading.Event()
+
+        def read_all():
+            while chunk := os.read(p.stdout.fileno(), 65536):
+                chunks.append(chunk)
+                first.set()
+
+        reader = threading.Thread(target=read_all)
+        reader.start()
+        try:
+            p.stdin.write(b"p,tc\n" + b"1e5,20\n" * 40000)
+            p.stdin.flush()
+            self.assertTrue(first.wait(30), "no output before the end of the input")
+            self.assertIsNone(p.poll())     # still waiting for the rest of its input
+        finally:
+            p.stdin.close()
+            reader.join()
+            p.stdout.close()
+        self.assertEqual(p.wait(), 0)
+        out = b"".join(chunks)
+        self.assertTrue(out.startswith(b"p [Pa],tc [\xc2\xb0C],rho"), out[:100])
+        self.assertEqual(out.count(b"\n"), 40001)
+
+    def peak_kib(self, rows):
+        """The peak resident memory of a run over `rows` streamed rows."""
+        data = b"p,tc\n" + b"1e5,20\n" * rows
+        p = subprocess.Popen([CLI, "liquid", "--input", "-", "--csv"], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, env=CHILD_ENV)
+        p.stdin.write(data)
+        p.stdin.close()
+        _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
+        self.assertEqual(p.returncode, 0)
+        return usage.ru_maxrss
+
+    def test_memory_does_not_grow_with_the_rows(self):
+        # Reading the whole file first grew by about 180 bytes a row (35 MB here).
+        small, large = self.peak_kib(2000), self.peak_kib(200000)
+        self.assertLess(large - small, 8 * 1024, (small, large))
+
+    def test_a_bad_line_late_in_a_long_file(self):
+        # The rows before it have gone out, whole; the error names the line.
+        sheet = "p,tc\n" + "1e5,20\n" * 30000 + "1e5,hot\n" + "1e5,20\n" * 10
+        code, out, err = run("liquid", "--input", "-", "--csv", stdin=sheet)
+        self.assertEqual(code, 2)
+        self.assertEqual(err, "hydrix: --input: standard input line 30002: tc: 'hot' is not a number\n")
+        self.assertTrue(out.endswith("\n"))
+        self.assertLessEqual(out.count("\n"), 30001)
+        self.assertGreater(out.count("\n"), 1000)
+
+
+class WriteFailures(unittest.TestCase):
+    def test_a_full_disk_has_its_own_status(self):
+        with open("/dev/full", "wb") as full:
+            for args in (("liquid", "--tc", "0:100:0.01"), ("liquid",), ("--help",)):
+                with self.subTest(args=args):
+                    p = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, env=CHILD_ENV)
+                    self.assertEqual(p.returncode, 3)
+                    self.assertEqual(p.stderr, b"hydrix: cannot write the table: No space left on device\n")
+
+    def test_a_closed_pipe_stops_the_program(self):
+        # With SIGPIPE ignored the write fails: the program stops there, status 3.
+        script = ("trap '' PIPE; \"$0\" liquid --tc 0:100:0.001 --p 1bar:100bar:1bar --csv | head -c 10 >/dev/null;"
+                  " echo \"${PIPESTATUS[0]}\"")
+        start = time.monotonic()
+        p = subprocess.run(["bash", "-c", script, CLI], capture_output=True, env=CHILD_ENV)
+        self.assertEqual(p.stdout, b"3\n")
+        self.assertEqual(p.stderr, b"hydrix: cannot write the table: Broken pipe\n")
+        # 10^7 rows would take a minute; the first failed write ends it.
+        self.assertLess(time.monotonic() - start, 20)
+
+
+class PhysicalValues(unittest.TestCase):
+    def test_no_number_that_water_cannot_have(self):
+        cases = [
+            # (arguments, part of the reason)
+            (("steam", "--p", "100bar", "--tc", "200"), "liquid side: p above the saturation pressure 1.5549 MPa at 200 °C, where the formulation gives a negative density"),
+            (("liquid", "--p", "10bar", "--tc", "600"), "above 350 °C, where the formulation gives a negative viscosity"),
+            (("liquid", "--p", "1GPa", "--tc", "20"), "above 100 MPa, where the formulation gives a negative compressibility"),
+            (("steam", "--p", "1000MPa", "--tc", "500"), "where the formulation gives a negative density"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                rows = records(*args, "--columns", "all", code=1)
+                self.assertTrue(rows[0]["status"].startswith(FAILED + ": "), rows[0]["status"])
+                self.assertIn(reason, rows[0]["status"])
+                self.assertTrue(all(v == "" for k, v in rows[0].items() if k not in ("p", "tc", "status")))
+                doc = json.loads(run(*args, "--json")[1])
+                self.assertEqual(doc["rows"][0]["status"], 2)
+                self.assertIn(reason, doc["rows"][0]["validity"])
+                self.assertIsNone(doc["rows"][0]["rho"])
+                # Only the columns asked for: h alone is refused too.
+                self.assertEqual(run(*args, "--columns", "h")[0], 1)
+        # A boiler table over liquid and steam states: the liquid cells of the
+        # steam group say why instead of printing -25.8 kg/m3.
+        rows = records("steam", "--p", "10bar:150bar:10bar", "--tc", "100:600:50", code=1)
+        for r in rows:
+            if r["rho"] != "":
+                self.assertGreater(float(r["rho"]), 0.0)
+                self.assertGreater(float(r["mu"]), 0.0)
+
+    def test_liquid_and_steam_rows_from_the_whole_state_call(self):
+        # The whole-state calls give the procedures' bits.
+        for group, state, m in (("liquid", hydrix.liquid_state, "lq"), ("steam", hydrix.steam_state, "vp")):
+            for p, tc in ((1e5, 20.0), (1e7, 300.0), (1e5, 400.0), (5e6, 700.0)):
+                with self.subTest(group=group, p=p, tc=tc):
+                    code, out, _ = run(group, "--p", repr(p), "--tc", repr(tc), "--columns", "all", "--csv")
+                    row = list(csv.reader(io.StringIO(out)))[1]
+                    if row[-1].startswith(FAILED):
+                        continue
+                    rho = getattr(hydrix, f"dy{m}h2o")(p, tc)
+                    mu = getattr(hydrix, f"vdi{m}h2o")(p, tc)
+                    self.assertEqual([float(v) for v in row[2:5]], [rho.rho, rho.drhodp, rho.drhodt])
+                    self.assertEqual([float(v) for v in row[9:12]], [mu.mu, mu.dmudp, mu.dmudt])
+
+
+class Refusals(unittest.TestCase):
+    def test_every_refusal_says_why(self):
+        cases = [
+            (("ph", "--p", "20MPa", "--h", "2000kJ/kg"), "near-critical region, outside sub-regions 1 and 2"),
+            (("ph", "--p", "10bar", "--h", "1e9"), "h above 4"),
+            (("ph", "--p", "10bar", "--h", "-1e6"), "h below "),
+            (("ph", "--p", "200MPa", "--h", "1e6"), "p outside 0 to 100 MPa"),
+            (("saturation", "--tc", "360"), "above 350 °C"),
+            (("saturation", "--p", "20MPa"), "above 350 °C"),
+            (("saturation", "--p", "100Pa"), "below"),
+            (("liquid", "--p", "1bar", "--tc", "350"), "vapour side"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                code, out, _ = run(*args, "--json")
+                self.assertEqual(code, 1)
+                row = json.loads(out)["rows"][0]
+                self.assertNotEqual(row["status"], 0)
+                self.assertIsNotNone(row["validity"])
+                self.assertNotEqual(row["validity"], "inside")
+                self.assertIn(reason, row["validity"])
+
+    def test_saturation_by_pressure_below_50_kPa(self):
+        # Condenser pressures: the steam tables' line holds down to the triple point.
+        for p in (611.3, 1e3, 1e4, 4e4, 101325.0, 1e6):
+            with self.subTest(p=p):
+                sat = hydrix.saturated_at_pressure(p)
+                code, out, _ = run("saturation", "--p", repr(p), "--columns", "all", "--json")
+                self.assertEqual(code, 0)
+                row = json.loads(out)["rows"][0]
+                self.assertEqual((row["status"], row["validity"]), (0, "inside"))
+                self.assertEqual((row["tsat"], row["rho_l"], row["h_v"]), (sat.tc, sat.rho_l, sat.h_v))
+                self.assertEqual(row["dtsatdp"], 1.0 / sat.dp_dt)
+                self.assertEqual(row["sigma"], hydrix.surftenh2o(sat.tc).sigma)
+        r = records("saturation", "--p", "0.1bar", "--units", "engineering", "--columns", "tsat")[0]
+        self.assertAlmostEqual(float(r["tsat"]), 45.83, delta=0.005)
+        # Between 350 °C and the critical point the line goes on, its phases refused.
+        r = records("saturation", "--p", "20MPa", "--columns", "tsat,rho_l", code=1)[0]
+        self.assertEqual(float(r["tsat"]), hydrix.sateh2o(2e7).tsat)
+        self.assertEqual(r["rho_l"], "")
 
 
 class HelpAndVersion(unittest.TestCase):
