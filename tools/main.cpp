@@ -17,5 +17,5 @@
 #include "program.h"
 
 int main(int argc, char** argv) {
-    return hydrix::cli::run(argc, argv, {stdin, stdout, stderr});
+    return hydrix::cli::run(argc, argv, {stdin, stdout, stderr, std::size_t{1} << 20});
 }

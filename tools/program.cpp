@@ -680,7 +680,7 @@ void report(std::FILE* err, const std::string& message) {
 } // namespace
 
 int run(int argc, char** argv, const Streams& io) {
-    Sink sink(io.out);
+    Sink sink(io.out, io.hold);
     try {
         try {
             const int status = run_program(argc, argv, io, sink);

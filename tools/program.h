@@ -3,6 +3,7 @@
 #ifndef HYDRIX_TOOLS_PROGRAM_H
 #define HYDRIX_TOOLS_PROGRAM_H
 
+#include <cstddef>
 #include <cstdio>
 
 namespace hydrix::cli {
@@ -17,6 +18,9 @@ struct Streams {
     std::FILE* in;  // for --input -
     std::FILE* out; // the table
     std::FILE* err; // at most one line, "hydrix: ...", on bad input or a failed write
+    // Bytes of the table held back before the first write (so that a bad
+    // input found early leaves `out` empty), then the size of each write.
+    std::size_t hold = std::size_t{1} << 20;
 };
 
 int run(int argc, char** argv, const Streams& io);

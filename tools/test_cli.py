@@ -661,8 +661,11 @@ class Streaming(unittest.TestCase):
     def peak_kib(self, rows):
         """The peak resident memory of a run over `rows` streamed rows."""
         data = b"p,tc\n" + b"1e5,20\n" * rows
+        # Under AddressSanitizer freed memory waits in a quarantine that
+        # grows with every allocation; without it the runtime reuses it.
+        env = dict(CHILD_ENV, ASAN_OPTIONS="quarantine_size_mb=0")
         p = subprocess.Popen([CLI, "liquid", "--input", "-", "--csv"], stdin=subprocess.PIPE,
-                             stdout=subprocess.DEVNULL, env=CHILD_ENV)
+                             stdout=subprocess.DEVNULL, env=env)
         p.stdin.write(data)
         p.stdin.close()
         _, status, usage = os.wait4(p.pid, 0)
