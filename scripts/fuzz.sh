@@ -52,7 +52,7 @@ if [ $short = 1 ]; then
     cli_pid=$!
     # One seeded run per procedure, as many at once as there are cores.
     export fuzzer work seconds dict build corpus
-    trap 'kill "$cli_pid" 2>/dev/null; rm -rf "$work"' EXIT
+    trap 'kill "$cli_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
     HYDRIX_FUZZ_LIST=1 "$fuzzer" | nl -v1 -w1 -s' ' | xargs -P "$(nproc)" -L1 sh -c '
         seed=$1 name=$2
         mkdir -p "$work/$name"
