@@ -35,17 +35,9 @@ H = mpf(350) / 128
 DEGREE = 10
 COLUMNS = 24  # c, a0 (two parts), a1 (two parts), a2..a10, 2 a2..10 a10, padding
 
-T0, TC, PC, K = ref.T0, ref.TC, ref.PC, ref.K
-
-
-def psat(tc):
-    # tables_reference.psat takes its argument as a double; the Taylor
-    # coefficients need the function at any point near c_j.
-    th = (tc + T0) / TC
-    y = 1 - th
-    num = y * (K[0] + y * (K[1] + y * (K[2] + y * (K[3] + y * K[4]))))
-    den = th * (1 + y * (K[5] + y * K[6]))
-    return PC * mp.exp(num / den - y / (K[7] * y * y + K[8]))
+# The K-function at any point near c_j (not rounded to a double), for the
+# Taylor coefficients.
+psat = ref.saturation_pressure
 
 
 def poly(coefficients, u):

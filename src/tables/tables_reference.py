@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Reference values for the steam-table tests, by 50-digit arithmetic.
+"""The formulation in mpmath, once, and the reference values of the
+steam-table tests, by 50-digit arithmetic.
 
 An evaluation of its own of the IFC-67 equations (the saturation line, the
-sub-region 1 and sub-region 2 reduced volume and reduced enthalpy), written
-out from the published formulation with mpmath and sharing nothing with the
-library's C++. Every coefficient and input is taken as the exact double that
+sub-region 1 and sub-region 2 reduced volume and reduced enthalpy), of the
+surface tension, of the two viscosity correlations and of the two Haas brine
+correlations, written out from the publications with mpmath and sharing
+nothing with the library's C++. The generators, the accuracy check and the
+added reference states import it. Every coefficient and input is taken as the exact double that
 its decimal literal gives, so the results are the exact values of the
 formulation for those doubles.
 
@@ -15,7 +18,7 @@ formulation for those doubles.
 """
 import sys
 
-from mpmath import mp, mpf, exp, sqrt, findroot, diff
+from mpmath import mp, mpf, exp, log, sqrt, findroot, diff
 
 mp.dps = 50
 
@@ -37,11 +40,8 @@ K = [d(k) for k in ("-7.691234564", "-26.08023696", "-168.1706546", "64.23285504
 
 
 def psat(tc):
-    th = (d(tc) + T0) / TC
-    y = 1 - th
-    num = sum(K[i] * y ** (i + 1) for i in range(5))
-    den = th * (1 + K[5] * y + K[6] * y * y)
-    return PC * exp(num / den - y / (K[7] * y * y + K[8]))
+    """The saturation pressure at tc given as a decimal literal (degC)."""
+    return saturation_pressure(d(tc))
 
 
 # --- sub-region 1 -------------------------------------------------------------
@@ -155,6 +155,110 @@ def steam_enthalpy(p, tc):
                for m in range(6, 9))
     eps += be * G * (N9 * (1 + 10 * th * bLp / bL) + b * th * N19)
     return HSCALE * eps
+
+
+# --- the saturation line at any temperature, and the correlations ----------
+# The functions below take mpf inputs as they are (not rounded to a double),
+# so that other evaluations can call them at computed points: the accuracy
+# check's exact values (tests/accuracy/exact.py), the table of Taylor rows
+# (src/saturation/pressure_table.py) and the added reference states
+# (tests/data/added_values.py) all use this one transcription.
+
+
+def saturation_pressure(tc):
+    """IFC-67 saturation pressure, Pa, at tc (degC, mpf)."""
+    th = (tc + T0) / TC
+    y = 1 - th
+    num = y * (K[0] + y * (K[1] + y * (K[2] + y * (K[3] + y * K[4]))))
+    den = th * (1 + y * (K[5] + y * K[6]))
+    return PC * exp(num / den - y / (K[7] * y * y + K[8]))
+
+
+# Surface tension: sigma0 tau^sigma_exp (1 - sigma_lin tau), tau = (tcrit - tc)/Tc.
+SIGMA0, SIGMA_EXP, SIGMA_LIN = d("0.2358"), d("1.256"), d("0.625")
+TCRIT = d("374.15")  # degC, Tc - T0
+
+
+def surface_tension(tc):
+    """N/m at tc (degC); 0 at and above the critical temperature."""
+    if not tc < TCRIT:
+        return mpf(0)
+    tau = (TCRIT - tc) / TC
+    return SIGMA0 * tau ** SIGMA_EXP * (1 - SIGMA_LIN * tau)
+
+
+# Liquid viscosity: mu_a 10^(mu_b/(tc + mu_c)) (1 + mu_d (p - psat)(tc - mu_e)).
+MU_A, MU_B, MU_C, MU_D, MU_E = (d(x) for x in ("2.414e-05", "247.8", "133.15", "1.0467e-11",
+                                              "31.85"))
+
+
+def liquid_viscosity(p, tc):
+    """Pa s at p (Pa), tc (degC)."""
+    x = MU_B / (tc + MU_C)
+    mu0 = MU_A * mpf(10) ** x
+    return mu0 * (1 + (p - saturation_pressure(tc)) * MU_D * (tc - MU_E))
+
+
+# Steam viscosity: to 350 degC mu_0 + mu_t tc - (mu_rho - mu_rhot tc) rho, above
+# it the cubic MU_POLY in rho plus mu_t tc (Pa s, tc in degC, rho in kg/m3).
+MU_0, MU_T, MU_RHO, MU_RHOT = (d(x) for x in ("8.04e-06", "4.07e-08", "1.858e-07", "5.9e-10"))
+MU_POLY = [MU_0] + [d(x) for x in ("3.53e-08", "6.765e-11", "1.021e-14")]
+MU_BRANCH = d("350.0")
+
+
+def steam_viscosity_of(tc, rho, low):
+    """The correlation at tc (degC) and density rho; `low` selects the formula
+    of tc <= 350 degC."""
+    if low:
+        return MU_0 + MU_T * tc - (MU_RHO - MU_RHOT * tc) * rho
+    poly = MU_POLY[0] + rho * (MU_POLY[1] + rho * (MU_POLY[2] + rho * MU_POLY[3]))
+    return poly + MU_T * tc
+
+
+# --- NaCl brine -----------------------------------------------------------
+NACL_MOLAR_MASS = d("0.05844")  # kg/mol
+NACL_G_PER_MOL = mpf(float(1000 * NACL_MOLAR_MASS))  # the double the density forms, 58.44
+# Haas (1976): ln T0 = ln T / (A + B T), A = 1 + a2 m + a3 m^2 + a4 m^3,
+# B = b2 m + ... + b6 m^5.
+HAAS_A = {2: d("5.93582e-06"), 3: d("-5.19386e-05"), 4: d("1.23156e-05")}
+HAAS_B = {2: d("1.1542e-06"), 3: d("1.41254e-07"), 4: d("-1.92476e-08"), 5: d("-1.70717e-09"),
+          6: d("1.0539e-10")}
+# Haas (1970): phi = c0 + c1 v + c2 v^2 + sqrt(m) (v/(vc - v))^2 (b0 + b1 v), cm3/mol.
+HAAS_C = [d("-167.219"), d("448550.0"), d("-261070000.0")]
+HAAS_S = [d("-0.0013644"), d("13970.0")]
+HAAS_VC = d("0.0031975")  # m3/kg
+
+
+def molality(w):
+    """mol/kg of water for w weight percent NaCl; 0 outside 0..100."""
+    if w < 0 or w > 100:
+        return mpf(0)
+    return w / ((100 - w) * NACL_MOLAR_MASS)
+
+
+def brine_vapour_pressure(w, tc):
+    """Pa, Haas (1976) at w weight percent and tc (degC)."""
+    m = molality(w)
+    if not m > 0:
+        return saturation_pressure(tc)
+    T = tc + T0
+    A = 1 + m * (HAAS_A[2] + m * (HAAS_A[3] + m * HAAS_A[4]))
+    B = m * (HAAS_B[2] + m * (HAAS_B[3] + m * (HAAS_B[4] + m * (HAAS_B[5] + m * HAAS_B[6]))))
+    return saturation_pressure(exp(log(T) / (A + B * T)) - T0)
+
+
+def brine_density(w, p, tc):
+    """kg/m3, Haas (1970) at w weight percent, p (Pa), tc (degC)."""
+    m = molality(w)
+    rhow = 1 / liquid_volume(p, tc)
+    if not m > 0:
+        return rhow
+    vw = 1 / rhow
+    phi0 = HAAS_C[0] + vw * (HAAS_C[1] + vw * HAAS_C[2])
+    y = vw / (HAAS_VC - vw)
+    S = HAAS_S[0] + HAAS_S[1] * vw
+    phi = phi0 + sqrt(m) * y * y * S
+    return (1000 + NACL_G_PER_MOL * m) / (1000 * vw + m * phi / 1000)
 
 
 def saturated(tc):

@@ -3,8 +3,12 @@
 
 Written from the equations of IFC-67 sub-region 2 (reduced volume and
 reduced enthalpy with their partial derivatives) and of the steam viscosity
-correlation, independently of the library's code. Every input and every
-coefficient is taken as the exact double that its decimal literal gives.
+correlation, independently of the library's code, with the coefficients of
+src/tables/tables_reference.py. Every input and every coefficient is taken as
+the exact double that its decimal literal gives. The equations are written
+out here once more, in double-precision order with a running error bound,
+because the row tolerances are that bound: the mpmath transcription gives
+exact values, not the rounding of the library's order of operations.
 
 Each value carries a first-order running error bound of its evaluation in
 double precision in the order the equations are written (one rounding of
@@ -22,9 +26,14 @@ change, in units of rtol, that b(8,1) in its last digit makes.
 """
 
 import math
+import os
 import sys
 
 import mpmath
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                                "tables"))
+import tables_reference as ref  # noqa: E402
 
 mpmath.mp.dps = 50
 U = mpmath.mpf(2) ** -53  # unit roundoff of a double
@@ -107,33 +116,21 @@ def rtol_of(x):
     return float(m * mpmath.mpf(10) ** (digits - 1))
 
 
-# IFC-67 sub-region 2: reducing constants and coefficients.
-T0, Tc, pc, vc, pcvc = 273.15, 647.3, 22120000.0, 0.00317, 70120.4
-b, I1 = 0.7633333333, 4.260321148
-L0, L1, L2 = 15.74373327, -34.17061978, 19.31380707
+# IFC-67 sub-region 2 and the steam viscosity: the coefficients of the one
+# transcription of the formulation (src/tables/tables_reference.py), as the
+# doubles of their literals.
+T0, Tc, pc, vc, pcvc = (float(x) for x in (ref.T0, ref.TC, ref.PC, ref.VC, ref.HSCALE))
+b, I1 = float(ref.b), float(ref.I1)
+L0, L1, L2 = (float(x) for x in ref.L)
 # B(mu, nu) and z(mu, nu), by group mu.
-BZ = {
-    1: [(0.06670375918, 13), (1.388983801, 3)],
-    2: [(0.08390104328, 18), (0.02614670893, 2), (-0.03373439453, 1)],
-    3: [(0.4520918904, 18), (0.1069036614, 10)],
-    4: [(-0.5975336707, 25), (-0.08847535804, 14)],
-    5: [(0.5958051609, 32), (-0.5159303373, 28), (0.2075021122, 24)],
-    6: [(0.1190610271, 12), (-0.09867174132, 11)],
-    7: [(0.1683998803, 24), (-0.05809438001, 18)],
-    8: [(0.006552390126, 24), (0.0005710218649, 14)],
-}
+BZ = {mu: [(float(B), z) for B, z in terms] for mu, terms in ref.BZ.items()}
 # b(mu, lambda) and x(mu, lambda) of the denominators of groups 6 to 8.
-BX = {
-    6: [(0.4006073948, 14)],
-    7: [(0.08636081627, 19)],
-    8: [(-0.8532322921, 54), (0.3460208861, 27)],
-}
-B9 = [193.6587558, -1388.522425, 4126.607219, -6508.211677, 5745.984054, -2693.088365,
-      523.5718623]
-B0, B01, B03, B04, B05 = 16.83599274, 28.56067796, 0.4330662834, -0.6547711697, 0.08565182058
+BX = {mu: [(float(c), x) for c, x in terms] for mu, terms in ref.bx.items()}
+B9 = [float(x) for x in ref.B9]
+B0, B01, B03, B04, B05 = (float(x) for x in (ref.B0, ref.B01, ref.B03, ref.B04, ref.B05))
 # Steam viscosity.
-MU0, MUT, MURHO, MURHOT = 8.04e-06, 4.07e-08, 1.858e-07, 5.9e-10
-MU_POLY = [8.04e-06, 3.53e-08, 6.765e-11, 1.021e-14]
+MU0, MUT, MURHO, MURHOT = (float(x) for x in (ref.MU_0, ref.MU_T, ref.MU_RHO, ref.MU_RHOT))
+MU_POLY = [float(x) for x in ref.MU_POLY]
 
 
 def region2(p, tc):
@@ -251,12 +248,7 @@ def fmt(x):
 
 def psat_of(tc):
     """IFC-67 saturation pressure (Pa) at tc (°C), for laying out grids."""
-    k = [-7.691234564, -26.08023696, -168.1706546, 64.23285504, -118.9646225, 4.16711732,
-         20.9750676, 1e9, 6.0]
-    th = (mpmath.mpf(tc) + T0) / Tc
-    y = 1 - th
-    n = y * (k[0] + y * (k[1] + y * (k[2] + y * (k[3] + y * k[4]))))
-    return float(pc * mpmath.exp(n / (th * (1 + y * (k[5] + y * k[6]))) - y / (k[7] * y * y + k[8])))
+    return float(ref.saturation_pressure(mpmath.mpf(tc)))
 
 
 def steam_grid(nt, np_):
