@@ -197,23 +197,26 @@ def make_export_list(table, statuses):
     return "\n".join(lines) + "\n"
 
 
+def passed(p, out, inp, deriv, status):
+    """The expression each argument of p is passed as in a call: out(k) for
+    the k-th output, inp(k, name) for the k-th input, then the flag's and the
+    status's expressions."""
+    count = {"out": 0, "in": 0}
+    result = []
+    for a in p.args:
+        if a.kind in count:
+            k = count[a.kind]
+            count[a.kind] += 1
+            result.append(out(k) if a.kind == "out" else inp(k, a.name))
+        else:
+            result.append(deriv if a.kind == "deriv" else status)
+    return result
+
+
 def call_args(p):
     """The arguments of one element's call in hydrix_procedure_array: y[k]
     the k-th output, x[k] the k-th input, deriv and ierr its locals."""
-    o = i = 0
-    args = []
-    for a in p.args:
-        if a.kind == "out":
-            args.append("&y[%d]" % o)
-            o += 1
-        elif a.kind == "in":
-            args.append("&x[%d]" % i)
-            i += 1
-        elif a.kind == "deriv":
-            args.append("deriv")
-        else:
-            args.append("&ierr")
-    return ", ".join(args)
+    return ", ".join(passed(p, "&y[%d]".__mod__, lambda k, n: "&x[%d]" % k, "deriv", "&ierr"))
 
 
 def make_procedure_table_h(table, statuses):
@@ -403,18 +406,8 @@ def check_hpp(table, statuses, text):
                             % (p.name, ", ".join(names), ", ".join(want)))
         call = re.search(r"::%s\(([^)]*)\);" % p.name, body)
         fields = HPP_FIELDS.get(result, [])
-        o = 0
-        expect = []
-        for a in p.args:
-            if a.kind == "out":
-                expect.append("&r.%s" % (fields[o] if o < len(fields) else "?"))
-                o += 1
-            elif a.kind == "in":
-                expect.append("&" + a.name)
-            elif a.kind == "deriv":
-                expect.append("slopes ? 1 : 0")
-            else:
-                expect.append("&r.status")
+        expect = passed(p, lambda k: "&r." + (fields[k] if k < len(fields) else "?"),
+                        lambda k, n: "&" + n, "slopes ? 1 : 0", "&r.status")
         got = [x.strip() for x in call.group(1).split(",")] if call else []
         if got != expect:
             problems.append("%s: calls ::%s(%s), the table makes it (%s)"
@@ -514,17 +507,7 @@ def check_call_cpp(table, statuses, text, groups_cpp):
             if got != want:
                 problems.append("%s: %s %s, the table's is %s" % (name, what, got, want))
         call = re.search(r"::(\w+)\(([^)]*)\);", fields[6])
-        o = i = 0
-        want = []
-        for a in p.args:
-            if a.kind == "out":
-                want.append("&out[%d]" % o)
-                o += 1
-            elif a.kind == "in":
-                want.append("&in[%d]" % i)
-                i += 1
-            else:
-                want.append("deriv" if a.kind == "deriv" else "ierr")
+        want = passed(p, "&out[%d]".__mod__, lambda k, n: "&in[%d]" % k, "deriv", "ierr")
         got = [x.strip() for x in call.group(2).split(",")] if call else []
         if not call or call.group(1) != name or got != want:
             problems.append("%s: calls %s(%s), the table makes it ::%s(%s)"
@@ -652,6 +635,7 @@ def check_python(table, statuses, text, library_py, common_py, init_py):
 
 
 def check_fortran(table, statuses, text):
+    text = re.sub(r"&[ \t]*\n[ \t]*&?", "", text)  # continuation lines joined
     problems = []
     found = {}
     for m in re.finditer(r'subroutine (\w+)\(([^)]*)\) bind\(C, name="(\w+)"\)(.*?)end subroutine',
