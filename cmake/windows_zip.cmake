@@ -8,7 +8,7 @@
 #   x64/hydrix.exe                   the command-line program, beside the DLL it loads
 #   include/                         hydrix.h, hydrix_ext.h, hydrix.hpp, hydrix_version.h
 #   vba/hydrix.bas                   the VBA module: Declare lines and status texts
-#   LICENSE, CHANGELOG.md, README.md
+#   LICENSE, CHANGELOG.md, README.md, HACKING.md, docs/   README.md and the pages it links to
 # The import libraries are made from the export lists with llvm-dlltool
 # (Debian: llvm) and the dlltool of each mingw-w64 cross toolchain.
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
@@ -67,7 +67,9 @@ file(REMOVE ${OUT}/x86-import.def ${OUT}/x64-import.def)
 file(COPY ${source}/include/hydrix.h ${source}/include/hydrix_ext.h ${source}/include/hydrix.hpp
           ${WIN64_DIR}/include/hydrix_version.h DESTINATION ${stage}/include)
 file(COPY ${source}/bindings/vba/hydrix.bas DESTINATION ${stage}/vba)
-file(COPY ${source}/LICENSE ${source}/CHANGELOG.md ${source}/README.md DESTINATION ${stage})
+file(COPY ${source}/LICENSE ${source}/CHANGELOG.md ${source}/README.md ${source}/HACKING.md
+     DESTINATION ${stage})
+file(COPY ${source}/docs DESTINATION ${stage} FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 file(REMOVE ${OUT}/${name}.zip)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${name}.zip --format=zip ${name}

@@ -23,7 +23,10 @@ list(SORT listing)
 set(expected CHANGELOG.md LICENSE README.md include/hydrix.h include/hydrix.hpp
     include/hydrix_ext.h include/hydrix_version.h x64/hydrix.def x64/hydrix.dll x64/hydrix.exe
     x64/hydrix.lib x64/libhydrix.dll.a vba/hydrix.bas x86/hydrix.def x86/hydrix.dll
-    x86/hydrix.lib x86/libhydrix.dll.a)
+    x86/hydrix.lib x86/libhydrix.dll.a HACKING.md)
+# README.md's pages and figures, so that its links hold in the zip too.
+file(GLOB_RECURSE pages RELATIVE ${SOURCE} ${SOURCE}/docs/*.md ${SOURCE}/docs/*.png)
+list(APPEND expected ${pages})
 list(TRANSFORM expected PREPEND "${top}/")
 list(SORT expected)
 if(NOT listing STREQUAL expected)
