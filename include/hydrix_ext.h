@@ -95,6 +95,56 @@ HYDRIX_EXT_API size_t hydrix_steam_state_array(size_t n, const double* p, const 
                                                int32_t slopes, hydrix_properties* out,
                                                int32_t* status);
 
+/* ---- Whole states with entropy, and the state at (p, tc) --------------- */
+
+/* Entropy and the properties that follow from the slopes of a whole state,
+   each from the exact slopes of the same evaluation:
+   ds/dT = cp/T, ds/dp = -dv/dT, alpha = -(1/rho) drho/dT,
+   kappa_t = (1/rho) drho/dp, cv = cp - T v alpha^2/kappa_t and
+   w^2 = v/(kappa_t - T v alpha^2/cp) with v = 1/rho. The entropy is zero for
+   the saturated liquid at the triple point (273.16 K, 611.2 Pa). */
+typedef struct hydrix_thermo {
+    double s, ds_dp, ds_dt; /* specific entropy, J/(kg K); per Pa; per K */
+    double cp;              /* isobaric heat capacity dh/dT, J/(kg K) */
+    double cv;              /* isochoric heat capacity, J/(kg K) */
+    double w;               /* speed of sound, m/s */
+    double alpha;           /* isobaric expansion coefficient, 1/K */
+    double kappa_t;         /* isothermal compressibility, 1/Pa (the kappa of props) */
+} hydrix_thermo;
+
+/* One state of one phase: the phase, why it was refused, the whole state as
+   hydrix_liquid_state or hydrix_steam_state give it (bit for bit), and the
+   entropy and derived properties. ds_dp and ds_dt are slopes (NaN unless
+   asked for); s, cp, cv, w, alpha and kappa_t are values, always given. */
+typedef struct hydrix_pt_state {
+    int32_t phase;           /* HYDRIX_PHASE_LIQUID or HYDRIX_PHASE_STEAM; 0 when refused */
+    int32_t reason;          /* HYDRIX_INSIDE, or the bound it lies beyond (as hydrix_check_range) */
+    hydrix_properties props; /* the whole state of the phase */
+    hydrix_thermo thermo;    /* entropy, cp, cv, w, alpha, kappa_t */
+} hydrix_pt_state;
+
+/* The state at (p, tc) in the phase the formulation gives it: liquid
+   (sub-region 1) from 0 to 350 degC where p >= psat(tc), up to 100 MPa;
+   steam (sub-region 2) from 0 to 800 degC where p < psat(tc) up to 350 degC,
+   and above 350 degC up to the boundary pressure pc L(theta) and 100 MPa.
+   At p exactly psat(tc) the state is the saturated liquid. Refused with
+   status 2 and the reason elsewhere; above 350 degC and the boundary the
+   reason is HYDRIX_ABOVE_BOUNDARY: the near-critical region, outside
+   sub-regions 1 and 2. */
+HYDRIX_EXT_API int32_t hydrix_state_at_pt(double p, double tc, int32_t slopes,
+                                          hydrix_pt_state* out);
+HYDRIX_EXT_API size_t hydrix_state_at_pt_array(size_t n, const double* p, const double* tc,
+                                               int32_t slopes, hydrix_pt_state* out,
+                                               int32_t* status);
+
+/* The whole state of one phase with entropy, with no phase test: the states
+   and statuses of hydrix_liquid_state and hydrix_steam_state, phase set on
+   success and reason HYDRIX_INSIDE. */
+HYDRIX_EXT_API int32_t hydrix_liquid_thermo(double p, double tc, int32_t slopes,
+                                            hydrix_pt_state* out);
+HYDRIX_EXT_API int32_t hydrix_steam_thermo(double p, double tc, int32_t slopes,
+                                           hydrix_pt_state* out);
+
 /* ---- Any of the fifteen procedures over arrays ------------------------- */
 
 /* Selectors of hydrix_procedure_array, one per procedure of hydrix.h: the

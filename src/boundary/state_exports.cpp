@@ -46,4 +46,49 @@ HYDRIX_EXT_API size_t hydrix_steam_state_array(size_t n, const double* p, const 
     return hydrix::steam_state_array(n, p, tc, slopes != 0, out, status);
 }
 
+HYDRIX_EXT_API int32_t hydrix_state_at_pt(double p, double tc, int32_t slopes,
+                                          hydrix_pt_state* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::state_at_pt(p, tc, slopes != 0, *out);
+}
+
+HYDRIX_EXT_API size_t hydrix_state_at_pt_array(size_t n, const double* p, const double* tc,
+                                               int32_t slopes, hydrix_pt_state* out,
+                                               int32_t* status) {
+    if (n != 0 && (p == nullptr || tc == nullptr || out == nullptr)) {
+        return hydrix::refuse_all(n, status);
+    }
+    hydrix::FloatingPointGuard guard;
+    size_t refused = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t s = hydrix::state_at_pt(p[i], tc[i], slopes != 0, out[i]);
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
+}
+
+HYDRIX_EXT_API int32_t hydrix_liquid_thermo(double p, double tc, int32_t slopes,
+                                            hydrix_pt_state* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::liquid_thermo(p, tc, slopes != 0, *out);
+}
+
+HYDRIX_EXT_API int32_t hydrix_steam_thermo(double p, double tc, int32_t slopes,
+                                           hydrix_pt_state* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::steam_thermo(p, tc, slopes != 0, *out);
+}
+
 } // extern "C"

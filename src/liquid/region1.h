@@ -362,6 +362,76 @@ template <bool Deriv, class V>
     return L::both(ok, L::both(L::finite(out.ddp), L::finite(out.ddt)));
 }
 
+// The reduced Gibbs function zeta(theta, beta) = g/(pc vc) of which the
+// volume and enthalpy equations are the derivatives, chi = d zeta/d beta and
+// eps = zeta - theta d zeta/d theta:
+//   zeta = A0 theta (1 - ln theta) + sum_{v=1..10} Av theta^(v-1)
+//        + A11 (17/29 Z^(29/17) - 17/12 Y Z^(12/17))
+//        + [A12 + A13 theta + A14 theta^2 + A15 (a6 - theta)^10
+//           + A16/(a7 + theta^19)] beta
+//        - (A17 beta + A18 beta^2 + A19 beta^3)/(a8 + theta^11)
+//        - A20 theta^18 (a9 + theta^2) (a11 beta + 1/(a10 + beta)^3)
+//        + A21 (a12 - theta) beta^3 + A22 beta^4/theta^20.
+// The term A2 theta adds nothing to chi or eps; A2 is fixed by the
+// formulation's reference state, zero entropy of the saturated liquid at the
+// triple point (273.16 K, 611.2 Pa). Derived at 50 digits by
+// src/tables/gibbs_reference.py, which also checks that this zeta gives chi
+// and eps. Written as a 17-digit decimal of the double nearest its value
+// (one whose last digit, changed by one, gives another double).
+constexpr double A2 = -20966.662051592926;
+
+// The temperature part of d zeta/d theta but the logarithm,
+// sum_{v=2..10} (v - 1) Av theta^(v-2), in powers of u = theta - theta_0 like
+// the enthalpy's polynomial (its terms reach 9e5 where its value is some 10).
+constexpr double zeta_t_coef[9] = {A2, A3, A4, A5, A6, A7, A8, A9, A10};
+struct ShiftedZetaT {
+    double c[9];
+};
+constexpr ShiftedZetaT shift_zeta_t_poly() {
+    taylor::Twofold exact[9] = {};
+    for (int k = 0; k < 9; ++k) {
+        exact[k] = taylor::two_product(static_cast<double>(k + 1), zeta_t_coef[k]);
+    }
+    const taylor::Shifted<9> a = taylor::shift(exact, theta_0);
+    ShiftedZetaT r{};
+    for (int k = 0; k < 9; ++k) {
+        r.c[k] = a.times(k, 1.0);
+    }
+    return r;
+}
+constexpr ShiftedZetaT zeta_t_shifted = shift_zeta_t_poly();
+
+// The specific entropy s = -(pc vc/Tc) d zeta/d theta, J/(kg K), from the
+// quantities of one evaluation (form). Its slopes are those of the volume and
+// the enthalpy: ds/dT = cp/T, ds/dp = -dv/dT. The logarithm is the lane
+// type's.
+template <class V> [[gnu::always_inline]] inline V entropy(const Region1<V>& s) noexcept {
+    using L = Lanes<V>;
+    const V t = s.t, b = s.b, it = s.it, it6 = s.it6;
+    const V Y = s.Y, Z = s.Z;
+    const V it7 = it6 * it;
+    const V Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
+    const V t10 = s.t10, t17 = s.t17, t18 = s.t18, t19 = s.t19, it20 = s.it20;
+    const V b2 = s.b2, b3 = s.b3, u9 = s.u9;
+    const V d7 = s.d7, d8 = s.d8, d10 = s.d10;
+    const V b4 = b2 * b2;
+    const V d10_3 = d10 * d10 * d10;
+    const V u = t - theta_0;
+    V poly = L::splat(zeta_t_shifted.c[8]);
+    for (int i = 7; i >= 0; --i) {
+        poly = poly * u + zeta_t_shifted.c[i];
+    }
+    // d/d theta of the terms in beta, each the theta-slope of its factor.
+    const V Gp = A13 + 2.0 * A14 * t - 10.0 * A15 * u9 - 19.0 * A16 * t18 * d7 * d7;
+    const V rest = (poly - A0 * L::log(t)) + Gp * b +
+                   11.0 * t10 * (A17 * b + A18 * b2 + A19 * b3) * d8 * d8 -
+                   A20 * (a11 * b + d10_3) * (18.0 * a9 * t17 + 20.0 * t19) - A21 * b3 -
+                   20.0 * A22 * b4 * it20 * it;
+    // The theta-slope of the Z term: A11 Z^(-5/17) ((a3 - 1) Y Y' - 5/12 Z Y' - a4).
+    const V zterm = (A11 / s.pZ) * (((a3 - 1.0) * Y - (5.0 / 12.0) * Z) * Yp - a4);
+    return -(hc / Tc) * (rest + zterm);
+}
+
 // The liquid dynamic viscosity at p (Pa), tc (°C), with both slopes when
 // Deriv. The saturation pressure (and, on request, its slope) sets the origin
 // of the pressure correction, so dmudt carries the term in dpsat/dT. No

@@ -3,7 +3,9 @@
 #include "state/state.h"
 
 #include "state/whole_state.h"
+#include "validity/validity.h"
 
+#include <cmath>
 #include <limits>
 
 namespace hydrix {
@@ -29,7 +31,102 @@ std::int32_t report(bool ok, const whole_state::Properties<double>& s,
     return 0;
 }
 
+constexpr double T0 = 273.15;        // K at 0 degC
+constexpr double tc_line_max = 350.0; // degC, where sub-region 1 ends on the saturation line
+
+void clear(hydrix_pt_state& out) noexcept {
+    out.phase = 0;
+    out.reason = HYDRIX_INSIDE;
+    out.props = hydrix_properties{nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan};
+    out.thermo = hydrix_thermo{nan, nan, nan, nan, nan, nan, nan, nan};
+}
+
+// The whole state with entropy and the derived properties, from one
+// evaluation with its slopes (the derived properties need them whether or
+// not the caller asked for the slopes). The whole-state fields are those of
+// report: the slopes NaN unless asked for.
+std::int32_t with_thermo(bool ok, const whole_state::Properties<double>& s, double tc,
+                         bool slopes, std::int32_t phase, hydrix_pt_state& out) noexcept {
+    clear(out);
+    if (!ok) {
+        return 2;
+    }
+    hydrix_thermo t;
+    const double T = tc + T0;
+    const double v = 1.0 / s.rho;
+    t.s = s.s;
+    t.cp = s.dh_dt;
+    t.alpha = -s.drho_dt * v;
+    t.kappa_t = s.kappa;
+    // ds/dT = cp/T; ds/dp = -dv/dT = (1/rho^2) drho/dT.
+    t.ds_dt = t.cp / T;
+    t.ds_dp = s.drho_dt * v * v;
+    const double Tva2 = T * v * t.alpha * t.alpha;
+    t.cv = t.cp - Tva2 / t.kappa_t;
+    // The isentropic compressibility kappa_t - T v alpha^2/cp; w^2 = v/it.
+    const double kappa_s = t.kappa_t - Tva2 / t.cp;
+    t.w = std::sqrt(v / kappa_s);
+    const bool physical = t.cp > 0.0 && t.kappa_t > 0.0 && kappa_s > 0.0 && t.cv > 0.0 &&
+                          std::isfinite(t.w) && std::isfinite(t.cv) &&
+                          std::isfinite(t.alpha) && std::isfinite(t.ds_dp) &&
+                          std::isfinite(t.ds_dt);
+    if (!physical) {
+        return 2;
+    }
+    if (!slopes) {
+        t.ds_dp = nan;
+        t.ds_dt = nan;
+    }
+    report<true>(true, s, out.props);
+    if (!slopes) {
+        out.props.drho_dp = out.props.drho_dt = nan;
+        out.props.dh_dp = out.props.dh_dt = nan;
+        out.props.dmu_dp = out.props.dmu_dt = nan;
+    }
+    out.thermo = t;
+    out.phase = phase;
+    return 0;
+}
+
 } // namespace
+
+std::int32_t liquid_thermo(double p, double tc, bool slopes, hydrix_pt_state& out) noexcept {
+    whole_state::Properties<double> s;
+    const bool ok = whole_state::liquid<true, double, true>(p, tc, s);
+    return with_thermo(ok, s, tc, slopes, HYDRIX_PHASE_LIQUID, out);
+}
+
+std::int32_t steam_thermo(double p, double tc, bool slopes, hydrix_pt_state& out) noexcept {
+    whole_state::Properties<double> s;
+    const bool ok = whole_state::steam<true, double, true>(p, tc, s);
+    return with_thermo(ok, s, tc, slopes, HYDRIX_PHASE_STEAM, out);
+}
+
+std::int32_t state_at_pt(double p, double tc, bool slopes, hydrix_pt_state& out) noexcept {
+    // Liquid where the liquid range holds it (up to 350 degC, p >= psat(tc),
+    // so that p exactly at psat is the saturated liquid); on its vapour side,
+    // and above 350 degC, steam where the steam range holds it. Otherwise
+    // the reason of the range that would have held the state.
+    hydrix_range_check range;
+    if (tc <= tc_line_max) {
+        check_liquid(p, tc, range);
+        if (range.inside) {
+            return liquid_thermo(p, tc, slopes, out);
+        }
+        if (range.reason != HYDRIX_VAPOUR_SIDE) {
+            clear(out);
+            out.reason = range.reason;
+            return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+        }
+    }
+    check_steam(p, tc, range);
+    if (range.inside) {
+        return steam_thermo(p, tc, slopes, out);
+    }
+    clear(out);
+    out.reason = range.reason;
+    return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+}
 
 std::int32_t liquid_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
     whole_state::Properties<double> s;

@@ -20,6 +20,7 @@ template <class V> struct Properties {
     V mu, dmu_dp, dmu_dt;
     V nu;
     V kappa;
+    V s; // specific entropy, J/(kg K): only when asked for (Entropy)
 };
 
 // Every output that the call reports finite: the mask of a state that can be
@@ -65,7 +66,7 @@ template <bool Slopes, class V>
 // (S = 0 refused; the compressibility's pressure slope divides by sqrt(S)
 // too), the sign test of Z, and every output finite. Where it is false the
 // fields hold no result.
-template <bool Slopes, class V>
+template <bool Slopes, class V, bool Entropy = false>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask liquid(V p, V tc, Properties<V>& o) noexcept {
     using L = Lanes<V>;
     region1::Slopes<V> d{}, e{}, m{};
@@ -105,12 +106,17 @@ template <bool Slopes, class V>
         return ok;
     }
     gather<Slopes>(d, e, m, volume, o);
-    return L::both(ok, all_finite<Slopes>(o));
+    ok = L::both(ok, all_finite<Slopes>(o));
+    if (Entropy) {
+        o.s = region1::entropy(s);
+        ok = L::both(ok, L::finite(o.s));
+    }
+    return ok;
 }
 
 // Superheated steam, IFC-67 sub-region 2: every state is evaluated; the mask
 // is false where an output is not finite.
-template <bool Slopes, class V>
+template <bool Slopes, class V, bool Entropy = false>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask steam(V p, V tc, Properties<V>& o) noexcept {
     region2::Region2<V> s;
     region2::form<true, Slopes>(s, p, tc);
@@ -120,6 +126,10 @@ template <bool Slopes, class V>
     region2::enthalpy<Slopes>(s, e);
     region2::viscosity<Slopes>(tc, d, m);
     gather<Slopes>(d, e, m, volume, o);
+    if (Entropy) {
+        o.s = region2::entropy(s);
+        return Lanes<V>::both(all_finite<Slopes>(o), Lanes<V>::finite(o.s));
+    }
     return all_finite<Slopes>(o);
 }
 

@@ -544,6 +544,54 @@ template <bool Deriv, class V>
     out.ddt = pcvc * deps_dtheta * inv_Tc;
 }
 
+// The reduced Gibbs function zeta(theta, beta) = g/(pc vc) of which the
+// volume and enthalpy equations are the derivatives, chi = d zeta/d beta and
+// eps = zeta - theta d zeta/d theta:
+//   zeta = B0 theta (1 - ln theta) + B01 + B02 theta + B03 theta^2
+//        + B04 theta^3 + B05 theta^4 + I1 theta ln beta
+//        - sum_{mu=1..5} beta^mu N(mu) - sum_{mu=6..8} N(mu)/D(mu)
+//        + beta G N(9).
+// The term B02 theta adds nothing to chi or eps; B02 is fixed by the
+// equality of the Gibbs energies of the two phases at the triple point
+// (273.16 K, 611.2 Pa), sub-region 1's zeta holding the reference state
+// there. Derived at 50 digits by src/tables/gibbs_reference.py; the double
+// nearest its value.
+constexpr double B02 = -54.39288056679413;
+
+// The specific entropy s = -(pc vc/Tc) d zeta/d theta, J/(kg K), from the
+// quantities of one evaluation with the first moments (form<true, ...>):
+//   d zeta/d theta = -B0 ln theta + B02 + 2 B03 theta + 3 B04 theta^2
+//     + 4 B05 theta^3 + I1 ln beta + b sum_{mu=1..5} beta^mu N1(mu)
+//     + b sum_{mu=6..8} (N1(mu) - N(mu) Q1(mu)/D(mu))/D(mu)
+//     - beta G (10 N(9) beta_L'/beta_L + b N1(9)),
+// with dX/dtheta = -b X (N -> -b N1, D -> -b Q1) and
+// dG/dtheta = -10 G beta_L'/beta_L. Its slopes are those of the volume and
+// the enthalpy: ds/dT = cp/T, ds/dp = -dv/dT. The logarithms are the lane
+// type's.
+template <class V> [[gnu::always_inline]] inline V entropy(const Region2<V>& s) noexcept {
+    using Ln = Lanes<V>;
+    const V theta = s.theta;
+    const V* N = s.N;
+    const V* N1 = s.N1;
+    const V* bp = s.bp;
+    V bw[6]; // beta^k
+#pragma GCC unroll 5
+    for (int k = 1; k <= 5; ++k) {
+        bw[k] = bp[k];
+    }
+    const V zt0 = (B02 + theta * (2.0 * B03 + theta * (3.0 * B04 + theta * 4.0 * B05))) -
+                  B0 * Ln::log(theta);
+    V groups = weighted5(bw, N1);
+#pragma GCC unroll 3
+    for (int mu = 6; mu <= 8; ++mu) {
+        const V ih = s.ih[mu];
+        groups += (N1[mu] - (N[mu] * s.wQ1[mu]) * ih) * (bp[mu - 2] * ih);
+    }
+    const V last = s.beta * s.G * (10.0 * N[9] * s.dL * s.iL + b * N1[9]);
+    const V zt = ((zt0 + I1 * Ln::log(s.beta)) + b * groups) - last;
+    return -(pcvc * inv_Tc) * zt;
+}
+
 // Source: the steam viscosity correlation, publication not recorded
 // (docs/sources.md).
 // Steam viscosity correlation, Pa s: below or at 350 °C linear in tc (°C) and
