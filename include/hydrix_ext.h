@@ -228,6 +228,44 @@ HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const 
                                                int32_t slopes, hydrix_ph_state* out,
                                                int32_t* status);
 
+/* ---- Entropy on the saturation line, and the state at (p, s) ----------- */
+
+/* The saturated phases' entropy, liquid from sub-region 1 and vapour from
+   sub-region 2 as in hydrix_saturated, with the slopes along the line per K
+   (d/dT = partial d/dT + partial d/dp * dpsat/dT); 0 to 350 degC. */
+typedef struct hydrix_saturated_entropy {
+    double tc, p;          /* saturation temperature degC, pressure Pa */
+    double s_l, ds_l_dt;   /* saturated liquid entropy, J/(kg K); per K */
+    double s_v, ds_v_dt;   /* saturated vapour entropy, J/(kg K); per K */
+    double s_lv, ds_lv_dt; /* s_v - s_l, J/(kg K); per K */
+} hydrix_saturated_entropy;
+
+HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_temperature(double tc, int32_t slopes,
+                                                               hydrix_saturated_entropy* out);
+HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_pressure(double p, int32_t slopes,
+                                                            hydrix_saturated_entropy* out);
+
+/* The state at pressure and specific entropy, as hydrix_state_at_ph does it
+   for the enthalpy: the phase from s'(p) and s''(p) (liquid s < s',
+   two-phase s' <= s <= s'', steam s > s''), the quality, the temperature,
+   the enthalpy and the density, with their slopes in p at constant s and in
+   s at constant p. Two-phase: x = (s - s')/(s'' - s'), h = h' + x (h'' - h'),
+   1/rho = x/rho'' + (1 - x)/rho'. Status 2 outside the ranges of sub-regions
+   1 and 2 (as for (p, h)), 3 if the temperature iteration does not settle. */
+typedef struct hydrix_ps_state {
+    int32_t phase;                /* HYDRIX_PHASE_*; 0 when refused */
+    double x, dx_dp, dx_ds;       /* quality; per Pa at constant s; per J/(kg K) */
+    double tc, dtc_dp, dtc_ds;    /* temperature degC; K/Pa at constant s; K per J/(kg K) */
+    double h, dh_dp, dh_ds;       /* specific enthalpy J/kg; per Pa at constant s; per J/(kg K) */
+    double rho, drho_dp, drho_ds; /* density kg/m3; per Pa at constant s; per J/(kg K) */
+} hydrix_ps_state;
+
+HYDRIX_EXT_API int32_t hydrix_state_at_ps(double p, double s, int32_t slopes,
+                                          hydrix_ps_state* out);
+HYDRIX_EXT_API size_t hydrix_state_at_ps_array(size_t n, const double* p, const double* s,
+                                               int32_t slopes, hydrix_ps_state* out,
+                                               int32_t* status);
+
 /* ---- Ranges of validity ------------------------------------------------ */
 
 /* The formulation whose range a query asks about. */

@@ -84,4 +84,42 @@ HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const 
                 [&](size_t i) { return hydrix::state_at_ph(p[i], h[i], slopes != 0, out[i]); });
 }
 
+HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_temperature(double tc, int32_t slopes,
+                                                               hydrix_saturated_entropy* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::saturated_entropy_at_temperature(tc, slopes != 0, *out);
+}
+
+HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_pressure(double p, int32_t slopes,
+                                                            hydrix_saturated_entropy* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::saturated_entropy_at_pressure(p, slopes != 0, *out);
+}
+
+HYDRIX_EXT_API int32_t hydrix_state_at_ps(double p, double s, int32_t slopes,
+                                          hydrix_ps_state* out) {
+    if (out == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::state_at_ps(p, s, slopes != 0, *out);
+}
+
+HYDRIX_EXT_API size_t hydrix_state_at_ps_array(size_t n, const double* p, const double* s,
+                                               int32_t slopes, hydrix_ps_state* out,
+                                               int32_t* status) {
+    if (n != 0 && (p == nullptr || s == nullptr || out == nullptr)) {
+        return hydrix::refuse_all(n, status);
+    }
+    hydrix::FloatingPointGuard guard;
+    return each(n, status,
+                [&](size_t i) { return hydrix::state_at_ps(p[i], s[i], slopes != 0, out[i]); });
+}
+
 } // extern "C"

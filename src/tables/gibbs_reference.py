@@ -166,6 +166,22 @@ def thermo(region, p, tc):
             "alpha": alpha, "kappa_t": kappa_t, "rho": 1 / v}
 
 
+def temperature_at_ps(region, p, s, start):
+    """The temperature, degC, at which s(p, t) = s in the region."""
+    from mpmath import findroot
+    return findroot(lambda t: entropy(region, d(p), t) - d(s), mpf(start), tol=mpf(10) ** -40)
+
+
+# The (p, s) states of the tests (src/tables/ps_test.cpp): (name, region,
+# p Pa, s J/(kg K), start degC).
+PS_STATES = [
+    ("compressed liquid", "liquid", "5e6", "2000", 190),
+    ("superheated steam", "steam", "1e6", "7000", 250),
+    ("steam above 350 degC and pc", "steam", "3e7", "6000", 480),
+    ("steam below the triple-point pressure", "steam", "100", "10000", 100),
+]
+
+
 if __name__ == "__main__":
     print(f"A2  = {mp.nstr(A2, 25)}")
     print(f"B02 = {mp.nstr(B02, 25)}")
@@ -178,3 +194,6 @@ if __name__ == "__main__":
     print(f"s'' at the triple point: {mp.nstr(entropy('steam', pt, tt), 15)} J/(kg K)")
     hlv = ref.steam_enthalpy(pt, tt) - ref.liquid_enthalpy(pt, tt)
     print(f"(h''-h')/T: {mp.nstr(hlv / (tt + T0), 15)} J/(kg K)")
+    for name, region, p, s, start in PS_STATES:
+        print(f"T({p} Pa, {s} J/(kg K)), {name}: "
+              f"{mp.nstr(temperature_at_ps(region, p, s, start), 20)} degC")

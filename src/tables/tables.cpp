@@ -11,6 +11,7 @@
 
 #include "ifc67/constants.h"
 #include "liquid/liquid.h"
+#include "liquid/region1.h"
 #include "saturation/saturation.h"
 #include "steam/region2.h"
 #include "steam/steam.h"
@@ -56,6 +57,14 @@ void clear(hydrix_saturated& out) noexcept {
 
 void clear(hydrix_ph_state& out) noexcept {
     out = hydrix_ph_state{0, nan, nan, nan, nan, nan, nan, nan, nan, nan};
+}
+
+void clear(hydrix_saturated_entropy& out) noexcept {
+    out = hydrix_saturated_entropy{nan, nan, nan, nan, nan, nan, nan, nan};
+}
+
+void clear(hydrix_ps_state& out) noexcept {
+    out = hydrix_ps_state{0, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan};
 }
 
 double psat_at(double tc) noexcept {
@@ -301,6 +310,157 @@ std::int32_t two_phase(double p, double h, double tc, double dpdt, bool slopes,
     return HYDRIX_STATUS_SUCCESS;
 }
 
+// The specific entropy (J/(kg K)) of one sub-region at (p, tc) with its
+// partial slopes per Pa and per K, from one evaluation of the region:
+// ds/dT = cp/T (the enthalpy's slope), ds/dp = -dv/dT = (drho/dT)/rho^2.
+// NaN where the region refuses the state.
+Enthalpy liquid_s(double p, double tc) noexcept {
+    region1::Region1<double> r;
+    Slopes<double> d{}, e{};
+    double volume = nan;
+    if (!region1::form(r, p, tc, false) || !region1::density<false, true>(r, d, volume) ||
+        !region1::enthalpy<true>(r, e)) {
+        return Enthalpy{nan, nan, nan};
+    }
+    return Enthalpy{region1::entropy(r), d.ddt * volume * volume, e.ddt / (tc + T0)};
+}
+
+Enthalpy steam_s(double p, double tc) noexcept {
+    region2::Region2<double> r;
+    region2::form<true, true>(r, p, tc);
+    Slopes<double> d{}, e{};
+    double volume = nan;
+    region2::density<false, true>(r, d, volume);
+    region2::enthalpy<true>(r, e);
+    return Enthalpy{region2::entropy(r), d.ddt * volume * volume, e.ddt / (tc + T0)};
+}
+
+// The saturated phases' entropy at (p, tc) on the line, dpdt = dpsat/dT.
+std::int32_t saturated_entropy_on_line(double p, double tc, double dpdt, bool slopes,
+                                       hydrix_saturated_entropy& out) noexcept {
+    hydrix_saturated_entropy s;
+    clear(s);
+    s.tc = tc;
+    s.p = p;
+    const Enthalpy l = liquid_s(p, tc), v = steam_s(p, tc);
+    s.s_l = l.h;
+    s.s_v = v.h;
+    s.s_lv = v.h - l.h;
+    bool finite = std::isfinite(s.s_l) && std::isfinite(s.s_v);
+    if (slopes) {
+        s.ds_l_dt = l.dhdt + l.dhdp * dpdt;
+        s.ds_v_dt = v.dhdt + v.dhdp * dpdt;
+        s.ds_lv_dt = s.ds_v_dt - s.ds_l_dt;
+        finite = finite && std::isfinite(s.ds_l_dt) && std::isfinite(s.ds_v_dt);
+    }
+    if (!finite) {
+        clear(out);
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    out = s;
+    return HYDRIX_STATUS_SUCCESS;
+}
+
+// A single-phase state at (p, s) between the temperatures lo and hi of one
+// sub-region at p, as single_phase for the enthalpy: refused unless s lies
+// between s(p, lo) and s(p, hi), both included (s rises with T: ds/dT =
+// cp/T). The temperature by the same bracketed Newton on the forward
+// entropy.
+std::int32_t single_phase_ps(Enthalpy (*entropy)(double, double) noexcept,
+                             Enthalpy (*enthalpy)(double, double) noexcept, std::int32_t phase,
+                             double p, double s, double lo, double hi, bool slopes,
+                             hydrix_ps_state& out) noexcept {
+    const double s_lo = entropy(p, lo).h, s_hi = entropy(p, hi).h;
+    if (!(s >= s_lo && s <= s_hi)) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    double tc = nan;
+    Enthalpy e{nan, nan, nan};
+    if (!temperature_at(entropy, p, s, lo, s_lo, hi, s_hi, tc, e)) {
+        return HYDRIX_STATUS_NOT_CONVERGED;
+    }
+    hydrix_ps_state r;
+    clear(r);
+    r.phase = phase;
+    r.x = phase == HYDRIX_PHASE_LIQUID ? 0.0 : 1.0;
+    r.tc = tc;
+    const Enthalpy h = enthalpy(p, tc);
+    r.h = h.h;
+    double drho_dp = nan, drho_dt = nan;
+    if (phase == HYDRIX_PHASE_LIQUID) {
+        std::int32_t ierr = 0;
+        liquid_density(r.rho, drho_dp, drho_dt, slopes, p, tc, ierr);
+        if (ierr != 0) {
+            return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+        }
+    } else {
+        steam_density(r.rho, drho_dp, drho_dt, slopes, p, tc);
+    }
+    bool finite = std::isfinite(r.rho) && std::isfinite(r.h);
+    if (slopes) {
+        // T(p, s): dT/ds|p = 1/(ds/dT), dT/dp|s = -(ds/dp)/(ds/dT); h and rho
+        // through T.
+        r.dx_dp = 0.0;
+        r.dx_ds = 0.0;
+        r.dtc_ds = 1.0 / e.dhdt;
+        r.dtc_dp = -e.dhdp / e.dhdt;
+        r.dh_ds = h.dhdt * r.dtc_ds;
+        r.dh_dp = h.dhdp + h.dhdt * r.dtc_dp;
+        r.drho_dp = drho_dp + drho_dt * r.dtc_dp;
+        r.drho_ds = drho_dt * r.dtc_ds;
+        finite = finite && std::isfinite(r.dtc_ds) && std::isfinite(r.dtc_dp) &&
+                 std::isfinite(r.dh_ds) && std::isfinite(r.dh_dp) && std::isfinite(r.drho_dp) &&
+                 std::isfinite(r.drho_ds);
+    }
+    if (!finite) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    out = r;
+    return HYDRIX_STATUS_SUCCESS;
+}
+
+// The two-phase mixture at (p, s) with s' <= s <= s'' on the line at tc:
+// x = (s - s')/(s'' - s'), T = Tsat(p), h = h' + x (h'' - h'),
+// 1/rho = x/rho'' + (1 - x)/rho'.
+std::int32_t two_phase_ps(double p, double s, double tc, double dpdt, bool slopes,
+                          hydrix_ps_state& out) noexcept {
+    hydrix_saturated sat;
+    hydrix_saturated_entropy se;
+    std::int32_t status = saturated_on_line(p, tc, dpdt, slopes, sat);
+    if (status == HYDRIX_STATUS_SUCCESS) {
+        status = saturated_entropy_on_line(p, tc, dpdt, slopes, se);
+    }
+    if (status != HYDRIX_STATUS_SUCCESS) {
+        return status;
+    }
+    hydrix_ps_state r;
+    clear(r);
+    r.phase = HYDRIX_PHASE_TWO_PHASE;
+    r.x = (s - se.s_l) / se.s_lv;
+    r.tc = tc;
+    r.h = sat.h_l + r.x * sat.h_lv;
+    const double v_l = 1.0 / sat.rho_l, v_v = 1.0 / sat.rho_v;
+    const double v = (1.0 - r.x) * v_l + r.x * v_v;
+    r.rho = 1.0 / v;
+    if (slopes) {
+        // Along the line d/dp = (d/dT)/(dpsat/dT); s' and s'' move with p, s does not.
+        r.dtc_dp = 1.0 / dpdt;
+        r.dtc_ds = 0.0;
+        r.dx_ds = 1.0 / se.s_lv;
+        r.dx_dp = -((1.0 - r.x) * se.ds_l_dt + r.x * se.ds_v_dt) / (se.s_lv * dpdt);
+        r.dh_ds = sat.h_lv * r.dx_ds;
+        r.dh_dp = ((1.0 - r.x) * sat.dh_l_dt + r.x * sat.dh_v_dt) / dpdt + sat.h_lv * r.dx_dp;
+        const double dv_l_dt = -sat.drho_l_dt * v_l * v_l;
+        const double dv_v_dt = -sat.drho_v_dt * v_v * v_v;
+        const double dv_ds = (v_v - v_l) * r.dx_ds;
+        const double dv_dp = (v_v - v_l) * r.dx_dp + ((1.0 - r.x) * dv_l_dt + r.x * dv_v_dt) / dpdt;
+        r.drho_ds = -r.rho * r.rho * dv_ds;
+        r.drho_dp = -r.rho * r.rho * dv_dp;
+    }
+    out = r;
+    return HYDRIX_STATUS_SUCCESS;
+}
+
 } // namespace
 
 std::int32_t saturated_at_temperature(double tc, bool slopes, hydrix_saturated& out) noexcept {
@@ -362,6 +522,67 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
     // the sub-region 2 enthalpy there rounds to about 1e-12 of h.
     const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
     return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_l, tc_max, slopes, out);
+}
+
+std::int32_t saturated_entropy_at_temperature(double tc, bool slopes,
+                                              hydrix_saturated_entropy& out) noexcept {
+    clear(out);
+    if (!(tc >= tc_min && tc <= tc_line_max)) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    double p = nan, dpdt = nan;
+    saturation_pressure(p, dpdt, true, tc);
+    return saturated_entropy_on_line(p, tc, dpdt, slopes, out);
+}
+
+std::int32_t saturated_entropy_at_pressure(double p, bool slopes,
+                                           hydrix_saturated_entropy& out) noexcept {
+    clear(out);
+    if (!(p >= psat_at(tc_min) && p <= psat_at(tc_line_max))) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    double tc = nan, dpdt = nan;
+    const std::int32_t status = saturation_temperature_in_range(p, tc, dpdt);
+    if (status != HYDRIX_STATUS_SUCCESS) {
+        return status;
+    }
+    return saturated_entropy_on_line(p, tc, dpdt, slopes, out);
+}
+
+std::int32_t state_at_ps(double p, double s, bool slopes, hydrix_ps_state& out) noexcept {
+    // The phases and ranges of state_at_ph, with s' and s'' for h' and h''.
+    clear(out);
+    if (!(p > 0.0 && p <= p_max) || std::isnan(s)) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    if (p < psat_at(tc_min)) {
+        return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s, tc_min, tc_max, slopes,
+                               out);
+    }
+    if (p <= psat_at(tc_line_max)) {
+        double ts = nan, dpdt = nan;
+        const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
+        if (status != HYDRIX_STATUS_SUCCESS) {
+            return status;
+        }
+        if (s < liquid_s(p, ts).h) {
+            return single_phase_ps(liquid_s, liquid_h, HYDRIX_PHASE_LIQUID, p, s, tc_min, ts,
+                                   slopes, out);
+        }
+        if (s <= steam_s(p, ts).h) {
+            return two_phase_ps(p, s, ts, dpdt, slopes, out);
+        }
+        return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s, ts, tc_max, slopes,
+                               out);
+    }
+    if (s <= liquid_s(p, tc_line_max).h) {
+        return single_phase_ps(liquid_s, liquid_h, HYDRIX_PHASE_LIQUID, p, s, tc_min, tc_line_max,
+                               slopes, out);
+    }
+    const double beta = p / pc;
+    const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
+    const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
+    return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s, tc_l, tc_max, slopes, out);
 }
 
 } // namespace hydrix

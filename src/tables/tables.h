@@ -23,6 +23,16 @@ std::int32_t saturated_at_pressure(double p, bool slopes, hydrix_saturated& out)
 // `out` written, NaN where not valid.
 std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) noexcept;
 
+// The saturated phases' entropy with its slopes along the line, at tc or
+// at p, over the ranges of saturated_at_temperature / saturated_at_pressure.
+std::int32_t saturated_entropy_at_temperature(double tc, bool slopes,
+                                              hydrix_saturated_entropy& out) noexcept;
+std::int32_t saturated_entropy_at_pressure(double p, bool slopes,
+                                           hydrix_saturated_entropy& out) noexcept;
+
+// The state at p (Pa) and s (J/(kg K)), as state_at_ph for the enthalpy.
+std::int32_t state_at_ps(double p, double s, bool slopes, hydrix_ps_state& out) noexcept;
+
 } // namespace hydrix
 
 #endif
