@@ -287,6 +287,77 @@ inline PhState state_at_ph(double p, double h, bool slopes = true) noexcept {
     return r;
 }
 
+// ---- Entropy, the state at (p, tc) with its phase, the (p, s) state ----
+
+// One state of one phase with entropy and the properties derived from the
+// slopes: phase, reason (HYDRIX_INSIDE or the bound that refused it), props
+// (the whole state, bit for bit that of liquid_state / steam_state), thermo
+// (s with ds_dp, ds_dt; cp, cv, w, alpha, kappa_t), and the status.
+struct PtState : hydrix_pt_state {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+// The state at (p, tc) in its phase: liquid up to 350 degC where
+// p >= psat(tc) (p exactly at psat: the saturated liquid), steam below
+// psat(tc) or above 350 degC up to the sub-region 2 boundary. Status 2 with
+// the reason elsewhere (HYDRIX_ABOVE_BOUNDARY: the near-critical region).
+inline PtState state_at_pt(double p, double tc, bool slopes = true) noexcept {
+    PtState r;
+    r.status = ::hydrix_state_at_pt(p, tc, slopes ? 1 : 0, &r);
+    return r;
+}
+inline size_t state_at_pt_array(size_t n, const double* p, const double* tc, hydrix_pt_state* out,
+                                std::int32_t* status = nullptr, bool slopes = true) noexcept {
+    return ::hydrix_state_at_pt_array(n, p, tc, slopes ? 1 : 0, out, status);
+}
+// One phase, no phase test: the states of liquid_state / steam_state.
+inline PtState liquid_thermo(double p, double tc, bool slopes = true) noexcept {
+    PtState r;
+    r.status = ::hydrix_liquid_thermo(p, tc, slopes ? 1 : 0, &r);
+    return r;
+}
+inline PtState steam_thermo(double p, double tc, bool slopes = true) noexcept {
+    PtState r;
+    r.status = ::hydrix_steam_thermo(p, tc, slopes ? 1 : 0, &r);
+    return r;
+}
+
+// The saturated phases' entropy (tc, p, s_l, s_v, s_lv with their slopes
+// along the line, per K), and the status; the ranges of Saturated.
+struct SaturatedEntropy : hydrix_saturated_entropy {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+inline SaturatedEntropy saturated_entropy_at_temperature(double tc, bool slopes = true) noexcept {
+    SaturatedEntropy r;
+    r.status = ::hydrix_saturated_entropy_at_temperature(tc, slopes ? 1 : 0, &r);
+    return r;
+}
+inline SaturatedEntropy saturated_entropy_at_pressure(double p, bool slopes = true) noexcept {
+    SaturatedEntropy r;
+    r.status = ::hydrix_saturated_entropy_at_pressure(p, slopes ? 1 : 0, &r);
+    return r;
+}
+
+// The state at pressure and entropy: the fields of hydrix_ps_state (phase;
+// quality x, temperature tc, enthalpy h and density rho, each with its
+// slopes per Pa at constant s and per J/(kg K) at constant p), and the
+// status; the ranges of state_at_ph.
+struct PsState : hydrix_ps_state {
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+inline PsState state_at_ps(double p, double s, bool slopes = true) noexcept {
+    PsState r;
+    r.status = ::hydrix_state_at_ps(p, s, slopes ? 1 : 0, &r);
+    return r;
+}
+inline size_t state_at_ps_array(size_t n, const double* p, const double* s, hydrix_ps_state* out,
+                                std::int32_t* status = nullptr, bool slopes = true) noexcept {
+    return ::hydrix_state_at_ps_array(n, p, s, slopes ? 1 : 0, out, status);
+}
+
 // ---- Ranges of validity ----
 
 // A status of 0 says the equation could be evaluated, nothing more: the

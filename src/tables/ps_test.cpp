@@ -3,7 +3,9 @@
 // T -> s(p, T) -> T over dense grids of both sub-regions, the temperature
 // against mpmath's root of the same equations, the slopes (the two-phase
 // mixture included) against central differences in p and s, quality 0 and 1
-// exactly on the phase boundaries, and the refused states.
+// exactly on the phase boundaries, the refused states, and the C++ wrappers
+// of hydrix.hpp.
+#include "hydrix.hpp"
 #include "hydrix_ext.h"
 
 #include "fd.h"
@@ -353,6 +355,52 @@ TEST(StateAtPs, RefusedStates) {
     EXPECT_EQ(status[0], 0);
     EXPECT_EQ(status[1], 2);
     EXPECT_EQ(out[2].phase, HYDRIX_PHASE_LIQUID);
+}
+
+} // namespace
+
+// ---- hydrix.hpp ---------------------------------------------------------------
+
+namespace {
+
+// The C++ wrappers return the C results, with the status in the struct.
+TEST(HydrixHppThermo, WrappersAreTheCCalls) {
+    hydrix_pt_state c;
+    const std::int32_t st = hydrix_state_at_pt(1e7, 400.0, 1, &c);
+    const hydrix::PtState pt = hydrix::state_at_pt(1e7, 400.0);
+    EXPECT_EQ(pt.status, st);
+    EXPECT_TRUE(pt.ok());
+    EXPECT_EQ(pt.phase, HYDRIX_PHASE_STEAM);
+    EXPECT_EQ(pt.thermo.s, c.thermo.s);
+    EXPECT_EQ(pt.thermo.w, c.thermo.w);
+    EXPECT_EQ(pt.props.rho, c.props.rho);
+    EXPECT_EQ(hydrix::liquid_thermo(1e5, 20.0).thermo.cp, hydrix::liquid_state(1e5, 20.0).dh_dt);
+    EXPECT_EQ(hydrix::steam_thermo(1e5, 200.0).phase, HYDRIX_PHASE_STEAM);
+    const hydrix::PtState refused = hydrix::state_at_pt(3e7, 380.0);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.reason, HYDRIX_ABOVE_BOUNDARY);
+    EXPECT_TRUE(std::isnan(hydrix::state_at_pt(1e5, 20.0, false).thermo.ds_dt));
+
+    hydrix_ps_state cps;
+    hydrix_state_at_ps(1e4, pt.thermo.s, 1, &cps);
+    const hydrix::PsState ps = hydrix::state_at_ps(1e4, pt.thermo.s);
+    EXPECT_EQ(ps.status, 0);
+    EXPECT_EQ(ps.x, cps.x);
+    EXPECT_EQ(ps.h, cps.h);
+    const hydrix::SaturatedEntropy se = hydrix::saturated_entropy_at_pressure(1e4);
+    EXPECT_TRUE(se.ok());
+    EXPECT_EQ(se.s_v, hydrix::saturated_entropy_at_temperature(se.tc).s_v);
+    EXPECT_FALSE(hydrix::saturated_entropy_at_temperature(400.0).ok());
+
+    const double p[] = {1e5, 3e7}, tc[] = {20.0, 380.0}, s[] = {300.0, 5000.0};
+    hydrix_pt_state pts[2];
+    hydrix_ps_state pss[2];
+    std::int32_t status[2];
+    EXPECT_EQ(hydrix::state_at_pt_array(2, p, tc, pts, status), 1u);
+    EXPECT_EQ(status[1], 2);
+    EXPECT_EQ(pts[0].thermo.s, hydrix::state_at_pt(1e5, 20.0).thermo.s);
+    EXPECT_EQ(hydrix::state_at_ps_array(2, p, s, pss), 1u);
+    EXPECT_EQ(pss[0].phase, HYDRIX_PHASE_LIQUID);
 }
 
 } // namespace

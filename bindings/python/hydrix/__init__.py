@@ -44,6 +44,8 @@ from ._procedures import (BrineDensity, BrineVapourPressure, Compressibility, De
 from ._states import (LIQUID, STEAM, TWO_PHASE, PhState, Properties, Saturated, liquid_state,
                       saturated_at_pressure, saturated_at_temperature, state_at_ph, steam_state)
 from ._validity import RANGES, Reason, Validity, check_range, validity
+from ._thermo import (PsState, PtState, SaturatedEntropy, liquid_thermo, saturated_entropy_at_pressure,
+                      saturated_entropy_at_temperature, state_at_ps, state_at_pt, steam_thermo)
 
 
 def _version():
@@ -70,4 +72,6 @@ __all__ = [
     "SaturationPressure", "SaturationTemperature", "SurfaceTension", "Density",
     "Compressibility", "Enthalpy", "Viscosity", "KinematicViscosity", "BrineVapourPressure",
     "BrineDensity", "Properties", "Saturated", "PhState",
+    "state_at_pt", "liquid_thermo", "steam_thermo", "saturated_entropy_at_temperature",
+    "saturated_entropy_at_pressure", "state_at_ps", "PtState", "SaturatedEntropy", "PsState",
 ]
