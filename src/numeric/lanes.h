@@ -10,6 +10,7 @@
 #define HYDRIX_NUMERIC_LANES_H
 
 #include "numeric/fixed_power.h"
+#include "numeric/log.h"
 #include "numeric/ten_to.h"
 
 #include <cmath>
@@ -37,7 +38,8 @@ template <> struct Lanes<double> {
     static double select(bool m, double a, double b) noexcept { return m ? a : b; }
     static double sqrt(double x) noexcept { return std::sqrt(x); }
     static double exp(double x) noexcept { return std::exp(x); }
-    static double log(double x) noexcept { return std::log(x); }
+    // The library's own logarithm, correctly rounded (numeric/log.h).
+    static double log(double x) noexcept { return hydrix::log(x); }
     // The sub-region 1 power Z^(5/17) by its own tables, with the C
     // library's bits (numeric/fixed_power.h); any other exponent by std::pow.
     static double pow(double x, double y) noexcept {
