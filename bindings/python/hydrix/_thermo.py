@@ -10,8 +10,8 @@ the slopes when they were not asked for (slopes=False).
 import ctypes
 
 from . import _library as L
-from ._common import (ARRAYS_MISSING, address, all_scalar, broadcast, check_errors, HydrixError,
-                      numpy, raise_first, result_type)
+from ._common import (ARRAYS_MISSING, Batch, address, arguments_doc, check_errors, HydrixError, numpy,
+                      result_type, scalars)
 from ._states import _call
 
 _D = ctypes.c_double
@@ -85,42 +85,40 @@ def _pt_call(what, scalar_fn, array_fn, p, tc, slopes, errors):
     if scalar_fn is None:
         raise NotImplementedError(ARRAYS_MISSING)
     flag = 1 if slopes else 0
-    if all_scalar((p, tc)):
+    values = scalars(what, (p, tc))
+    if values is not None:
         out = _PtState()
-        status = scalar_fn(float(p), float(tc), flag, out)
+        status = scalar_fn(*values, flag, out)
         if status and errors != "nan":
             raise HydrixError(what, status)
-        values = [out.phase, out.reason] + [getattr(out.props, f) for f in _PROPS] + [
-            getattr(out.thermo, f) for f in _THERMO]
-        result = _new(PtState, values)
+        result = _new(PtState, [out.phase, out.reason] + [getattr(out.props, f) for f in _PROPS]
+                      + [getattr(out.thermo, f) for f in _THERMO])
         if status:
             result.status = status
         return result
-    if array_fn is None:
-        # One phase over an array: the scalar call per element.
-        np = numpy()
-        shape, (ps, ts) = broadcast((p, tc))
-        rows = [_pt_call(what, scalar_fn, None, a, b, slopes, "nan") for a, b in zip(ps, ts)]
-        status = np.array([r.status for r in rows], dtype=np.int32)
-        if status.any() and errors == "raise":
-            raise_first(what, status, shape)
-        result = _new(PtState, [np.array([getattr(r, f) for r in rows]).reshape(shape)
-                                for f in PtState._fields])
-        result.status = status.reshape(shape)
-        return result
     np = numpy()
-    shape, xs = broadcast((p, tc))
-    n = xs[0].size
+    batch = Batch(what, (p, tc))
+    n = batch.n
     out = np.empty(n, dtype=np.dtype(_PtState))
     status = np.empty(n, dtype=np.int32)
-    refused = array_fn(n, address(xs[0]), address(xs[1]), flag, address(out), address(status))
-    if refused and errors == "raise":
-        raise_first(what, status, shape)
-    values = [out["phase"].reshape(shape), out["reason"].reshape(shape)] + [
-        out["props"][f].reshape(shape) for f in _PROPS] + [
-        out["thermo"][f].reshape(shape) for f in _THERMO]
-    result = _new(PtState, values)
-    result.status = status.reshape(shape)
+    xs = batch.arrays
+    if array_fn is not None:
+        refused = array_fn(n, address(xs[0]), address(xs[1]), flag, address(out),
+                           address(status))
+    else:
+        # One phase over an array: the scalar call per element.
+        one = _PtState()
+        refused = 0
+        for i in range(n):
+            status[i] = scalar_fn(float(xs[0][i]), float(xs[1][i]), flag, one)
+            out[i] = np.frombuffer(bytes(one), dtype=out.dtype)[0]
+            refused += status[i] != 0
+    if refused and errors == "raise" and batch.refused(status):
+        batch.raise_first(status)
+    columns = [out["phase"], out["reason"]] + [out["props"][f] for f in _PROPS] + [
+        out["thermo"][f] for f in _THERMO]
+    result = _new(PtState, [batch.result(c, f) for c, f in zip(columns, PtState._fields)])
+    result.status = batch.result(status, "status")
     return result
 
 
@@ -136,14 +134,16 @@ def state_at_pt(p, tc, slopes=True, errors=None):
 
 
 def liquid_thermo(p, tc, slopes=True, errors=None):
-    """liquid_state with entropy, cp, cv, w, alpha and kappa_t: sub-region 1
-    with no phase test (a vapour state is extrapolated)."""
+    """liquid_state at p (Pa) and tc (degC) with entropy, cp, cv, w, alpha
+    and kappa_t: sub-region 1 with no phase test (a vapour state is
+    extrapolated)."""
     return _pt_call("liquid_thermo", _liquid_thermo, None, p, tc, slopes, errors)
 
 
 def steam_thermo(p, tc, slopes=True, errors=None):
-    """steam_state with entropy, cp, cv, w, alpha and kappa_t: sub-region 2
-    with no phase test (a liquid state is extrapolated)."""
+    """steam_state at p (Pa) and tc (degC) with entropy, cp, cv, w, alpha and
+    kappa_t: sub-region 2 with no phase test (a liquid state is
+    extrapolated)."""
     return _pt_call("steam_thermo", _steam_thermo, None, p, tc, slopes, errors)
 
 
@@ -179,7 +179,16 @@ def state_at_ps(p, s, slopes=True, errors=None):
     """The state at p (Pa) and specific entropy s (J/(kg K)): phase, quality
     x, temperature tc, enthalpy h and density rho, with their slopes; the
     ranges of state_at_ph. The outlet of an isentropic expansion:
-    state_at_ps(p_out, state_at_pt(p_in, tc_in).s)."""
+    state_at_ps(p_out, state_at_pt(p_in, tc_in).s).
+
+    s: specific entropy, J/(kg K), zero for the saturated liquid at the
+        triple point."""
     return _call("state_at_ps", PsState, _PsState, _state_at_ps, _state_at_ps_array, (p, s),
                  slopes, errors)
 
+
+
+for _fn, _names in ((state_at_pt, ("p", "tc")), (liquid_thermo, ("p", "tc")),
+                    (steam_thermo, ("p", "tc")), (saturated_entropy_at_temperature, ("tc",)),
+                    (saturated_entropy_at_pressure, ("p",)), (state_at_ps, ("p",))):
+    _fn.__doc__ += arguments_doc(*_names, slopes="slopes", warns=None)
