@@ -45,6 +45,8 @@ command -v valgrind >/dev/null || missing+=(valgrind)
 dpkg -s python3-matplotlib >/dev/null 2>&1 || missing+=(python3-matplotlib)
 dpkg -s python3-mpmath >/dev/null 2>&1 || missing+=(python3-mpmath)
 dpkg -s python3-numpy >/dev/null 2>&1 || missing+=(python3-numpy)
+# The reference values of the deviation page (docs/deviation.md).
+dpkg -s python3-iapws >/dev/null 2>&1 || missing+=(python3-iapws)
 # The Python package: the offline pip install into a virtual environment,
 # the Dask cluster, Series in and out (pandas).
 for pkg in python3-dask python3-distributed python3-pandas python3-venv python3-setuptools \
