@@ -65,6 +65,8 @@ const Group& liquid_group();
 const Group& steam_group();
 const Group& brine_group();
 const Group& ph_group();
+const Group& state_group(); // tools/state.cpp
+const Group& ps_group();    // tools/ps.cpp
 
 // The columns of a density, enthalpy and viscosity with their slopes.
 const std::vector<Output>& phase_outputs();

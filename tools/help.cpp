@@ -36,6 +36,14 @@ const About about[] = {
      "the liquid and steam ranges, and the two-phase region up to 350 \u00b0C; other states "
      "are refused",
      "hydrix ph --p 10bar --h 500kJ/kg,2000kJ/kg,3000kJ/kg"},
+    {"state", "the state at (p, tc) in its phase: liquid or steam, with entropy, cp, cv, speed of sound",
+     "liquid from 0 to 350 \u00b0C where p >= psat(tc) (p = psat: the saturated liquid), steam "
+     "below psat(tc) and above 350 \u00b0C up to the boundary to sub-region 3; the "
+     "near-critical region between them and every other state are refused",
+     "hydrix state --p 10bar,150bar --tc 100:600:100 --units engineering"},
+    {"ps", "the state at pressure and entropy: phase, quality, temperature, enthalpy, density",
+     "as for ph: the liquid and steam ranges, and the two-phase region up to 350 \u00b0C",
+     "hydrix ps --p 0.1bar --s 6.6kJ/kgK --units engineering"},
     {"call", "one of the fifteen procedures by its own name; without NAME, the list",
      "that of the formulation the procedure evaluates (see the other groups)",
      "hydrix call dylqh2o 1bar 20"},
@@ -116,8 +124,8 @@ const char* formats_help =
 } // namespace
 
 const std::vector<std::string>& group_names() {
-    static const std::vector<std::string> names = {"saturation", "liquid", "steam",
-                                                   "brine",      "ph",     "call"};
+    static const std::vector<std::string> names = {"saturation", "liquid", "steam", "brine",
+                                                   "ph",         "state",  "ps",    "call"};
     return names;
 }
 
@@ -230,6 +238,8 @@ std::string group_help(std::string_view group, const UnitChoice& units) {
                          : group == "liquid" ? liquid_group()
                          : group == "steam"  ? steam_group()
                          : group == "brine"  ? brine_group()
+                         : group == "state"  ? state_group()
+                         : group == "ps"     ? ps_group()
                                              : ph_group();
         s += "Usage: hydrix " + std::string(a->name);
         if (saturation) {

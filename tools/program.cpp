@@ -518,6 +518,8 @@ int run_program(int argc, char** argv, const Streams& io, Sink& sink) {
     add_group("steam", {&steam_group()});
     add_group("brine", {&brine_group()});
     add_group("ph", {&ph_group()});
+    add_group("state", {&state_group()});
+    add_group("ps", {&ps_group()});
     add_group("call", {});
     CLI::App* call = subs["call"];
     std::string call_name, deriv_text;
@@ -659,6 +661,8 @@ int run_program(int argc, char** argv, const Streams& io, Sink& sink) {
         t = table_of(group == "liquid"  ? liquid_group()
                      : group == "steam" ? steam_group()
                      : group == "brine" ? brine_group()
+                     : group == "state" ? state_group()
+                     : group == "ps"    ? ps_group()
                                         : ph_group());
     }
     if (c.input_given)

@@ -76,6 +76,12 @@ constexpr Unit kinematic_viscosity_units[] = {
 constexpr Unit surface_tension_units[] = {plain("", 1.0, "N/m"), same("N/m", 1.0),
                                           same("mN/m", 1e-3)};
 constexpr Unit quality_units[] = {plain("", 1.0, "-"), same("-", 1.0), same("%", 1e-2)};
+constexpr Unit entropy_units[] = {
+    plain("", 1.0, "J/(kg\u00b7K)"),      plain("J/(kg K)", 1.0, "J/(kg\u00b7K)"),
+    plain("J/kgK", 1.0, "J/(kg\u00b7K)"),  plain("kJ/(kg K)", 1e3, "kJ/(kg\u00b7K)"),
+    plain("kJ/kgK", 1e3, "kJ/(kg\u00b7K)"), plain("kJ/(kg\u00b7K)", 1e3, "kJ/(kg\u00b7K)"),
+};
+constexpr Unit speed_units[] = {plain("", 1.0, "m/s"), same("m/s", 1.0), same("km/h", 1.0 / 3.6)};
 constexpr Unit none_units[] = {plain("", 1.0, "1")};
 
 struct Units {
@@ -107,6 +113,10 @@ Units units_of(Quantity q) noexcept {
         return all(surface_tension_units);
     case Quantity::quality:
         return all(quality_units);
+    case Quantity::entropy:
+        return all(entropy_units);
+    case Quantity::speed:
+        return all(speed_units);
     case Quantity::none:
         break;
     }
@@ -138,9 +148,13 @@ constexpr Key unit_keys[] = {
     {"nu", Quantity::kinematic_viscosity},
     {"sigma", Quantity::surface_tension},
     {"x", Quantity::quality},
+    {"s", Quantity::entropy},
+    {"cp", Quantity::entropy},
+    {"cv", Quantity::entropy},
+    {"w", Quantity::speed},
 };
 
-// --units engineering: bar, degC, kg/m3, kJ/kg, mPa s, mm2/s, mN/m.
+// --units engineering: bar, degC, kg/m3, kJ/kg, mPa s, mm2/s, mN/m, kJ/(kg K).
 struct Preset {
     Quantity q;
     std::string_view unit;
@@ -149,7 +163,7 @@ constexpr Preset engineering[] = {
     {Quantity::pressure, "bar"},         {Quantity::temperature, "\u00b0C"},
     {Quantity::density, "kg/m3"},        {Quantity::enthalpy, "kJ/kg"},
     {Quantity::viscosity, "mPa.s"},      {Quantity::kinematic_viscosity, "mm2/s"},
-    {Quantity::surface_tension, "mN/m"},
+    {Quantity::surface_tension, "mN/m"}, {Quantity::entropy, "kJ/kgK"},
 };
 
 std::string_view trim(std::string_view s) {
@@ -336,6 +350,10 @@ const char* quantity_name(Quantity q) noexcept {
         return "surface_tension";
     case Quantity::quality:
         return "quality";
+    case Quantity::entropy:
+        return "entropy";
+    case Quantity::speed:
+        return "speed";
     case Quantity::none:
         break;
     }

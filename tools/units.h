@@ -24,9 +24,11 @@ enum class Quantity {
     kinematic_viscosity,
     surface_tension,
     quality,
-    none, // a pure number: the "1" of 1/Pa
+    entropy, // specific entropy and heat capacity, J/(kg K)
+    speed,   // speed of sound, m/s
+    none,    // a pure number: the "1" of 1/Pa
 };
-constexpr std::size_t n_quantities = 10;
+constexpr std::size_t n_quantities = 12;
 
 // "temperature", "pressure", ...
 const char* quantity_name(Quantity q) noexcept;
