@@ -1,6 +1,7 @@
 """Speed of the Python package, in one run: a scalar call of dylqh2o, the same
 call as the package made it before (a fresh ctypes double for every argument,
-the function looked up on each call), and an array call, per element.
+the function looked up on each call), and array calls, per element (the
+liquid state without and with its range check, the range query).
 
     HYDRIX_LIBRARY=build/native/src/boundary/libhydrix.so PYTHONPATH=bindings/python \\
         /usr/bin/python3 bindings/python/speed.py [--check]
@@ -13,6 +14,7 @@ import ctypes
 import functools
 import sys
 import timeit
+import warnings
 
 import numpy as np
 
@@ -81,12 +83,18 @@ def main():
     scalar = per_call(lambda: hydrix.dylqh2o(1e5, 20.0), 200_000)
     former = per_call(lambda: former_dylqh2o(1e5, 20.0), 200_000)
     element = per_call(lambda: hydrix.dylqh2o(p, tc), 20) / n
-    state = per_call(lambda: hydrix.liquid_state(p, tc), 20) / n
+    state = per_call(lambda: hydrix.liquid_state(p, tc, warn_extrapolated=False), 20) / n
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", hydrix.ExtrapolationWarning)
+        checked = per_call(lambda: hydrix.liquid_state(p, tc), 20) / n
+    inside = per_call(lambda: hydrix.check_range("liquid", p, tc), 5) / n
     print(f"dylqh2o scalar call:         {scalar * 1e9:7.0f} ns")
     print(f"dylqh2o former scalar call:  {former * 1e9:7.0f} ns")
     print(f"dylqh2o array, per element:  {element * 1e9:7.1f} ns "
           f"({former / element:.0f} times cheaper than the former scalar call)")
-    print(f"liquid_state array, per element: {state * 1e9:7.1f} ns")
+    print(f"liquid_state array, per element: {state * 1e9:7.1f} ns "
+          f"({checked * 1e9:.1f} ns with its default range check)")
+    print(f"check_range array, per element:  {inside * 1e9:7.1f} ns")
     calls = [(name, args) for name, args in SCALAR_CALLS]
     slowest = max((per_call(lambda: getattr(hydrix, name)(*args), 50_000), name)
                   for name, args in calls)

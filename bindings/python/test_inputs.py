@@ -226,6 +226,10 @@ class LibraryFiles(unittest.TestCase):
             # lacks hydrix_check_range_array and has everything else.
             lacking = data.replace(b"hydrix_check_range_array\0", b"hydrix_check_range_arrax\0")
             self.assertNotEqual(lacking, data)
+            # And one whose hydrix_version() is no release number.
+            release = b"\0" + hydrix.__version__.encode() + b"\0"
+            self.assertIn(release, data)
+            unversioned = data.replace(release, b"\0" + b"?" * (len(release) - 2) + b"\0")
             rows = [
                 ("truncated", fixture("cut.so", data[:len(data) // 3]),
                  ["truncated", f"{len(data) // 3} bytes"]),
@@ -234,6 +238,8 @@ class LibraryFiles(unittest.TestCase):
                 ("text", fixture("text.so", b"not a library\n"), ["not a shared library"]),
                 ("lacks a symbol", fixture("lack.so", lacking),
                  ["lacks hydrix_check_range_array", "older than the package"]),
+                ("no release", fixture("noversion.so", unversioned),
+                 ["hydrix_version() gives", "not a release number"]),
                 ("libm", "libm.so.6", ["libm.so.6 is not the hydrix library"]),
                 ("missing", os.path.join(tmp, "none.so"), ["none.so", "cannot be read"]),
             ]

@@ -8,6 +8,7 @@ some tens of nanoseconds gains nothing from giving the GIL away and back).
 """
 import ctypes
 import os
+import re
 import sys
 
 WINDOWS = sys.platform == "win32"
@@ -134,14 +135,33 @@ def check_file(path):
     return None
 
 
+def _system_file(name):
+    """Where the system's loader would find a bare library name, as far as
+    the usual folders tell (LD_LIBRARY_PATH, the multiarch and plain lib
+    folders), or None: that file is checked before the loader maps it."""
+    if WINDOWS:
+        return None
+    import sysconfig
+    arch = sysconfig.get_config_var("MULTIARCH") or ""
+    folders = [d for d in os.environ.get("LD_LIBRARY_PATH", "").split(":") if d]
+    folders += [f"/usr/local/lib/{arch}", "/usr/local/lib", f"/usr/lib/{arch}", "/usr/lib",
+                f"/lib/{arch}", "/lib"]
+    for d in folders:
+        path = os.path.join(d, name)
+        if os.path.isfile(path):
+            return path
+    return None
+
+
 def _load():
     loader = ctypes.WinDLL if WINDOWS else ctypes.CDLL
     errors = []
     for path in _candidates():
-        if os.sep in path or os.path.exists(path):
-            wrong = check_file(path)
+        file = path if os.sep in path or os.path.exists(path) else _system_file(path)
+        if file is not None:
+            wrong = check_file(file)
             if wrong:
-                errors.append(f"{path}: {wrong}")
+                errors.append(f"{file}: {wrong}")
                 if os.environ.get("HYDRIX_LIBRARY"):
                     raise LibraryError(f"HYDRIX_LIBRARY={path}: {wrong}")
                 continue
@@ -251,10 +271,13 @@ def _version_of_library():
         return None
 
 
+_release = _version_of_library()
+if version is not None and not re.fullmatch(r"[0-9]+\.[0-9]+\.[0-9]+", _release or ""):
+    raise LibraryError(f"{PATH}: hydrix_version() gives {_release!r}, not a release number "
+                       "MAJOR.MINOR.PATCH: not a hydrix library this package can use")
 if _missing:
     # A library that has the procedures but not every hydrix_ function the
     # package calls: an older release, or a build of other sources.
-    _release = _version_of_library()
     raise LibraryError(
         f"{PATH}{f' (release {_release})' if _release else ''} lacks "
         f"{', '.join(_missing)}, which this hydrix package calls: the library is older than the "

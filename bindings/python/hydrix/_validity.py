@@ -159,9 +159,12 @@ def warn_outside(what, range, p, tc, wtpct=0.0, status=0, stacklevel=3):
     code = _code(range)
     values = scalars(what, (p, tc, wtpct))
     if values is not None:
-        v = check_range(code, *values)
-        if not v.inside and not status:
-            warnings.warn(f"{what}: extrapolated: {v.text}", ExtrapolationWarning, stacklevel)
+        if status:
+            return
+        out = L.RangeCheck()  # the text decoded only for a warning
+        if L.check_range(code, *values, out) == 0 and not out.inside:
+            warnings.warn(f"{what}: extrapolated: {out.text.decode('utf-8')}",
+                          ExtrapolationWarning, stacklevel)
         return
     np = numpy()
     batch, within = _query_array(code, p, tc, wtpct, False, Batch(what, (p, tc, wtpct)))[:2]
