@@ -29,7 +29,7 @@ struct Shape {
 
 Shape shape_of(int32_t procedure) {
     switch (procedure) {
-#define HYDRIX_PROCEDURE(name, selector, inputs, outputs, first_slope, args)                      \
+#define HYDRIX_PROCEDURE(name, selector, inputs, outputs, first_slope, args)                       \
     case selector:                                                                                 \
         return {inputs, outputs, first_slope};
 #include "boundary/procedure_table.h"
@@ -44,7 +44,7 @@ Shape shape_of(int32_t procedure) {
                                            double* y) {
     int32_t ierr = 0;
     switch (procedure) {
-#define HYDRIX_PROCEDURE(name, selector, inputs, outputs, first_slope, args)                      \
+#define HYDRIX_PROCEDURE(name, selector, inputs, outputs, first_slope, args)                       \
     case selector:                                                                                 \
         hydrix::procedure::name args;                                                              \
         break;
@@ -128,7 +128,7 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
                                                     status);
     }
     switch (procedure) {
-#define HYDRIX_PROCEDURE(name, selector, n_inputs, n_outputs, first_slope, args)                  \
+#define HYDRIX_PROCEDURE(name, selector, n_inputs, n_outputs, first_slope, args)                   \
     case selector:                                                                                 \
         return each<selector>(n, deriv, inputs, outputs, status);
 #include "boundary/procedure_table.h"

@@ -13,7 +13,8 @@ Files written by hand and checked here, each by the facts it states: the C
 declarations (hydrix.h, exports.cpp, procedures.h), the selectors of
 hydrix_ext.h, hydrix.hpp, the command line's `call`, the test tables
 (tests/abi/api.h, tests/reliability/exports.h), the Python and Fortran
-bindings, and every VBA Declare line in README.md and docs/.
+bindings, and in README.md and docs/ every VBA Declare line and every table
+of the procedures (their arguments, the statuses they write, their ranges).
 
     procedure_fronts.py            check; name each front end out of step
     procedure_fronts.py --write    write the made files from the table
@@ -30,7 +31,6 @@ one rule between the two forms is utf8_text() below.
 import os
 import re
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -105,7 +105,6 @@ def table_problems(table):
 
 # ---- Status texts -----------------------------------------------------------
 
-Status = tuple  # (code, suffix of HYDRIX_STATUS_*, ASCII text)
 UNKNOWN = "unknown status"
 
 
@@ -465,7 +464,8 @@ def check_call_cpp(table, statuses, text, groups_cpp):
     phase_names = re.findall(r'\{"(\w+)", Q::', phase.group(1)) if phase else []
     slices = {}
     for name, lo, hi in re.findall(r"const std::vector<Output> (\w+)\(phase\.begin\(\)"
-                                   r"(?: \+ (\d+))?, phase\.(?:begin\(\) \+ (\d+)|end\(\))\);", text):
+                                   r"(?: \+ (\d+))?, phase\.(?:begin\(\) \+ (\d+)|end\(\))\);",
+                                   text):
         slices[name] = phase_names[int(lo or 0):int(hi) if hi else len(phase_names)]
     singles = dict(re.findall(r'const (?:Input|Output) (\w+)\{"(\w+)"', text))
     body = re.search(r"static const std::vector<Export> all = \{(.*?)\n    \};", text, re.S)
@@ -758,7 +758,8 @@ def hand_written(root):
     r = lambda path: read(root, path)  # noqa: E731
     return [
         ("include/hydrix.h", lambda t, s: check_hydrix_h(t, s, r("include/hydrix.h"))),
-        ("src/boundary/exports.cpp", lambda t, s: check_exports_cpp(t, s, r("src/boundary/exports.cpp"))),
+        ("src/boundary/exports.cpp",
+         lambda t, s: check_exports_cpp(t, s, r("src/boundary/exports.cpp"))),
         ("src/boundary/procedures.h",
          lambda t, s: check_procedures_h(t, s, r("src/boundary/procedures.h"))),
         ("include/hydrix_ext.h", lambda t, s: check_ext_selectors(t, s, r("include/hydrix_ext.h"))),
@@ -773,7 +774,8 @@ def hand_written(root):
                                    r("bindings/python/hydrix/_library.py"),
                                    r("bindings/python/hydrix/_common.py"),
                                    r("bindings/python/hydrix/__init__.py"))),
-        ("bindings/fortran/hydrix.f90", lambda t, s: check_fortran(t, s, r("bindings/fortran/hydrix.f90"))),
+        ("bindings/fortran/hydrix.f90",
+         lambda t, s: check_fortran(t, s, r("bindings/fortran/hydrix.f90"))),
         ("VBA Declare lines of README.md and docs/", lambda t, s: check_declare_lines(t, s, root)),
         ("tables of README.md and docs/", lambda t, s: check_markdown_tables(t, s, root)),
     ]
@@ -863,7 +865,8 @@ def perturbations(table, statuses):
          statuses, ["tools/call.cpp", "bindings/vba/hydrix.bas"]),
         ("sateh2o leaves ierr alone on success",
          replaced(table, "sateh2o", status=procedure_table.Status(False, (2, 3))), statuses,
-         ["tests/reliability/exports.h", "tables of README.md and docs/", "bindings/vba/hydrix.bas"]),
+         ["tests/reliability/exports.h", "tables of README.md and docs/",
+          "bindings/vba/hydrix.bas"]),
         ("status 4 says 330 degC", table, four,
          ["include/hydrix.hpp", "bindings/python/hydrix",
           "bindings/fortran/hydrix.f90", "bindings/vba/hydrix.bas"]),
