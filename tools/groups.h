@@ -68,6 +68,22 @@ const Group& ph_group();
 const Group& state_group(); // tools/state.cpp
 const Group& ps_group();    // tools/ps.cpp
 
+// A group of the command line (hydrix NAME): its tables, and what its help
+// says beside their inputs and outputs. A group has one table, or two that
+// share a name (the saturation line by temperature and by pressure, chosen by
+// the input given), or none (call, the procedures one by one).
+struct GroupEntry {
+    const char* name;
+    std::vector<const Group*> tables;
+    const char* summary;
+    const char* range;
+    const char* example;
+};
+
+// Every group, in the order of the help; a new group is one entry here.
+const std::vector<GroupEntry>& groups();
+const GroupEntry* find_group(std::string_view name);
+
 // The columns of a density, enthalpy and viscosity with their slopes.
 const std::vector<Output>& phase_outputs();
 

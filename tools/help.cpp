@@ -5,57 +5,6 @@
 namespace hydrix::cli {
 namespace {
 
-// What the help says of each group beside its inputs and outputs.
-struct About {
-    const char* name;
-    const char* summary;
-    const char* range;
-    const char* example;
-};
-
-const About about[] = {
-    {"saturation",
-     "saturation line by temperature (--tc, the default) or by pressure (--p), with the "
-     "saturated liquid and vapour",
-     "the saturation line from 0.01 to 374.15 \u00b0C (611.2 Pa to 22.12 MPa); the saturated "
-     "liquid and vapour up to 350 \u00b0C, where sub-region 1 ends: above it their columns are "
-     "refused",
-     "hydrix saturation --tc 100:200:50 --units engineering"},
-    {"liquid", "compressed liquid water, IFC-67 sub-region 1",
-     "0 to 350 \u00b0C, from the saturation pressure up to 100 MPa",
-     "hydrix liquid --p 10bar --tc 20,150 --columns rho,h,mu --units engineering"},
-    {"steam", "superheated steam, IFC-67 sub-region 2",
-     "0 to 800 \u00b0C on the vapour side of the saturation line; above 350 \u00b0C up to the "
-     "boundary to sub-region 3, and never above 100 MPa",
-     "hydrix steam --p 10bar --tc 300 --units h=kJ/kg"},
-    {"brine", "NaCl brine: Haas (1976) vapour pressure, Haas (1970) liquid density",
-     "75 to 325 \u00b0C, 0 to 7.3 mol/kg NaCl (about 29.9 wt%), liquid water at the state; a "
-     "weight percent outside 0 to 100 counts as pure water",
-     "hydrix brine --wtpct 10 --p 20MPa --tc 100,300"},
-    {"ph", "the state at pressure and enthalpy: phase, quality, temperature, density",
-     "the liquid and steam ranges, and the two-phase region up to 350 \u00b0C; other states "
-     "are refused",
-     "hydrix ph --p 10bar --h 500kJ/kg,2000kJ/kg,3000kJ/kg"},
-    {"state", "the state at (p, tc) in its phase: liquid or steam, with entropy, cp, cv, speed of sound",
-     "liquid from 0 to 350 \u00b0C where p >= psat(tc) (p = psat: the saturated liquid), steam "
-     "below psat(tc) and above 350 \u00b0C up to the boundary to sub-region 3; the "
-     "near-critical region between them and every other state are refused",
-     "hydrix state --p 10bar,150bar --tc 100:600:100 --units engineering"},
-    {"ps", "the state at pressure and entropy: phase, quality, temperature, enthalpy, density",
-     "as for ph: the liquid and steam ranges, and the two-phase region up to 350 \u00b0C",
-     "hydrix ps --p 0.1bar --s 6.6kJ/kgK --units engineering"},
-    {"call", "one of the fifteen procedures by its own name; without NAME, the list",
-     "that of the formulation the procedure evaluates (see the other groups)",
-     "hydrix call dylqh2o 1bar 20"},
-};
-
-const About* find_about(std::string_view name) {
-    for (const About& a : about)
-        if (name == a.name)
-            return &a;
-    return nullptr;
-}
-
 // Columns on a terminal: UTF-8 continuation bytes take no room.
 std::size_t display(const std::string& s) {
     std::size_t w = 0;
@@ -124,8 +73,12 @@ const char* formats_help =
 } // namespace
 
 const std::vector<std::string>& group_names() {
-    static const std::vector<std::string> names = {"saturation", "liquid", "steam", "brine",
-                                                   "ph",         "state",  "ps",    "call"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const GroupEntry& g : groups())
+            n.emplace_back(g.name);
+        return n;
+    }();
     return names;
 }
 
@@ -144,7 +97,7 @@ std::string program_help() {
         "brine correlations.\n"
         "\n"
         "Groups:\n";
-    for (const About& a : about)
+    for (const GroupEntry& a : groups())
         s += "  " + padded(a.name, 12) + wrapped(a.summary, 14);
     s += "  hydrix GROUP --help lists a group's inputs, outputs with their units, range of\n"
          "  validity and an example.\n"
@@ -205,14 +158,14 @@ std::string program_help() {
          "     standard error; the program stops at the first failed write\n"
          "\n"
          "Examples:\n";
-    for (const About& a : about)
+    for (const GroupEntry& a : groups())
         s += "  " + std::string(a.example) + "\n";
     s += "  printf 'p [bar],tc [\u00b0C]\\n10,150\\n' | hydrix liquid --input - --csv\n";
     return s;
 }
 
 std::string group_help(std::string_view group, const UnitChoice& units) {
-    const About* a = find_about(group);
+    const GroupEntry* a = find_group(group);
     if (a == nullptr)
         return {};
     std::string s = wrapped("hydrix " + std::string(a->name) + ": " + a->summary, 0) + "\n";
@@ -233,14 +186,8 @@ std::string group_help(std::string_view group, const UnitChoice& units) {
             s += "  " + padded(e.name, 19) + padded(inputs, 22) + outputs + "\n";
         }
     } else {
-        const bool saturation = group == "saturation";
-        const Group& g = saturation          ? saturation_by_temperature()
-                         : group == "liquid" ? liquid_group()
-                         : group == "steam"  ? steam_group()
-                         : group == "brine"  ? brine_group()
-                         : group == "state"  ? state_group()
-                         : group == "ps"     ? ps_group()
-                                             : ph_group();
+        const bool saturation = a->tables.size() == 2;
+        const Group& g = *a->tables.front();
         s += "Usage: hydrix " + std::string(a->name);
         if (saturation) {
             s += " [--tc LIST | --p LIST]";
@@ -250,11 +197,11 @@ std::string group_help(std::string_view group, const UnitChoice& units) {
         }
         s += " [OPTIONS]\n\nInputs:\n" + inputs_help(g);
         if (saturation)
-            s += inputs_help(saturation_by_pressure());
+            s += inputs_help(*a->tables.back());
         s += "\nOutputs (* shown without --columns), in the units of --units (SI without it):\n";
         if (saturation) {
-            const std::vector<Output>& t = saturation_by_temperature().outputs;
-            const std::vector<Output>& p = saturation_by_pressure().outputs;
+            const std::vector<Output>& t = a->tables.front()->outputs;
+            const std::vector<Output>& p = a->tables.back()->outputs;
             s += "  by temperature:\n" + outputs_help({t.begin(), t.begin() + 2}, units) +
                  "  by pressure:\n" + outputs_help({p.begin(), p.begin() + 2}, units) +
                  "  both:\n" + outputs_help({t.begin() + 2, t.end()}, units);

@@ -359,7 +359,9 @@ int table_from_file(const Common& c, const Table& t, InputFile& file, const Unit
     skipped.emplace_back("status");
     for (std::string& s : skipped)
         std::transform(s.begin(), s.end(), s.begin(),
-                       [](char ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; });
+                       [](char ch) {
+                           return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+                       });
     const std::string& source = file.reader->source();
     Layout layout;
     if (std::string err = read_layout(file.header, file.header_number, input_separator(c),
@@ -513,14 +515,8 @@ int run_program(int argc, char** argv, const Streams& io, Sink& sink) {
                         ->allow_extra_args(false);
         subs[name] = sub;
     };
-    add_group("saturation", {&saturation_by_temperature(), &saturation_by_pressure()});
-    add_group("liquid", {&liquid_group()});
-    add_group("steam", {&steam_group()});
-    add_group("brine", {&brine_group()});
-    add_group("ph", {&ph_group()});
-    add_group("state", {&state_group()});
-    add_group("ps", {&ps_group()});
-    add_group("call", {});
+    for (const GroupEntry& g : groups())
+        add_group(g.name, g.tables);
     CLI::App* call = subs["call"];
     std::string call_name, deriv_text;
     std::vector<std::string> call_args;
@@ -579,9 +575,12 @@ int run_program(int argc, char** argv, const Streams& io, Sink& sink) {
         sink.put(c.ascii ? ascii_text(help) : help);
         return 0;
     }
-    if (group.empty())
-        throw BadInput{"no group given (saturation, liquid, steam, brine, ph or call; --help for "
-                       "more)"};
+    if (group.empty()) {
+        std::string names;
+        for (const std::string& n : group_names())
+            names += (names.empty() ? "" : n == group_names().back() ? " or " : ", ") + n;
+        throw BadInput{"no group given (" + names + "; --help for more)"};
+    }
 
     std::map<std::string, std::vector<std::string>>& lists = given[group];
     bool lists_given = false;
@@ -638,32 +637,35 @@ int run_program(int argc, char** argv, const Streams& io, Sink& sink) {
 
     if (c.input_given)
         open_input(c, io.in, file);
-    if (group == "saturation") {
-        bool by_pressure = !lists["p"].empty();
-        if (by_pressure && !lists["tc"].empty())
-            throw BadInput{"hydrix saturation takes --tc or --p, not both"};
+    const GroupEntry& entry = *find_group(group);
+    if (entry.tables.size() == 2) {
+        // Two tables by their input (the saturation line by tc or by p): the
+        // second where its input is given and the first's is not.
+        const std::string first = entry.tables[0]->inputs.front().name;
+        const std::string second = entry.tables[1]->inputs.front().name;
+        bool by_second = !lists[second].empty();
+        if (by_second && !lists[first].empty())
+            throw BadInput{"hydrix " + group + " takes --" + first + " or --" + second +
+                           ", not both"};
         if (c.input_given) {
-            // By pressure when the file names p and not tc.
             std::vector<std::string> fields;
             const char sep = input_separator(c);
             split_line(file.header, sep != 0 ? sep : guess_separator(file.header), fields);
-            bool p = false, tc = false;
+            bool has_first = false, has_second = false;
             for (const std::string& f : fields) {
                 std::string name, unit;
                 split_header(f, name, unit);
-                p = p || name == "p" || name == "P";
-                tc = tc || name == "tc" || name == "TC" || name == "Tc" || name == "tC";
+                std::transform(name.begin(), name.end(), name.begin(), [](char ch) {
+                    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+                });
+                has_first = has_first || name == first;
+                has_second = has_second || name == second;
             }
-            by_pressure = p && !tc;
+            by_second = has_second && !has_first;
         }
-        t = table_of(by_pressure ? saturation_by_pressure() : saturation_by_temperature());
+        t = table_of(*entry.tables[by_second ? 1 : 0]);
     } else {
-        t = table_of(group == "liquid"  ? liquid_group()
-                     : group == "steam" ? steam_group()
-                     : group == "brine" ? brine_group()
-                     : group == "state" ? state_group()
-                     : group == "ps"    ? ps_group()
-                                        : ph_group());
+        t = table_of(*entry.tables.front());
     }
     if (c.input_given)
         return table_from_file(c, t, file, units, sink);

@@ -839,8 +839,14 @@ class HelpAndVersion(unittest.TestCase):
         code, out, err = run("--help")
         self.assertEqual((code, err), (0, ""))
         for part in ("--units", "--columns", "--pairs", "--input", "--strict", "--sep", "--ascii",
-                     "--bom", "--version", "Exit status:", "extrapolated"):
+                     "--bom", "--decimal-comma", "--version", "Exit status:", "extrapolated"):
             self.assertIn(part, out)
+        # The help flag's line says to its end what it gives; every exit status is named.
+        words = " ".join(out.split())
+        self.assertIn("-h, --help this help; after a group (or as hydrix help GROUP), the group's "
+                      "inputs, outputs, range of validity and an example", words)
+        for code in ("0 every row", "1 a row was refused", "2 bad input", "3 the table could not be written"):
+            self.assertIn(code, words)
         # No option's text runs into another's: each option begins its own line.
         for line in out.splitlines():
             self.assertLessEqual(len(line), 100)

@@ -22,7 +22,7 @@ class ManualPage(unittest.TestCase):
         self.assertEqual((code, err), (0, ""))
         for part in ("HYDRIX(1)", "NAME", "SYNOPSIS", "OPTIONS", "GROUPS", "--units LIST",
                      "--columns LIST", "--pairs", "--input FILE", "--strict", "--sep CHAR",
-                     "--ascii", "--bom", "Exit status:", "Range of validity:"):
+                     "--ascii", "--bom", "--decimal-comma", "Exit status:", "Range of validity:"):
             self.assertIn(part, out)
         for group in ("saturation", "liquid", "steam", "brine", "ph", "call"):
             self.assertIn(f"Usage: hydrix {group}", out)
@@ -31,6 +31,8 @@ class ManualPage(unittest.TestCase):
         self.assertNotIn("??", out)
         # roff escapes came through: the example's \n and the dot-led lines.
         self.assertIn(r"\n10,150\n", out)
+        # Every option's text says all it means: the help flag's to its end.
+        self.assertIn("group's inputs, outputs, range of validity and an example", " ".join(out.split()))
 
     def test_installed(self):
         with tempfile.TemporaryDirectory() as prefix:
@@ -40,6 +42,12 @@ class ManualPage(unittest.TestCase):
             with open(installed, "rb") as a, open(PAGE, "rb") as b:
                 self.assertEqual(a.read(), b.read())
             self.assertEqual(render(installed)[0], 0)
+            # The one command of the quick start's page installs the program too.
+            program = os.path.join(prefix, "bin", "hydrix")
+            p = subprocess.run([program, "liquid", "--p", "1bar", "--tc", "20", "--csv"],
+                               capture_output=True, text=True, env=ENV)
+            self.assertEqual((p.returncode, p.stderr), (0, ""))
+            self.assertIn(",ok\n", p.stdout)
 
 
 if __name__ == "__main__":
