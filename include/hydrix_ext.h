@@ -138,8 +138,11 @@ HYDRIX_EXT_API size_t hydrix_state_at_pt_array(size_t n, const double* p, const 
                                                int32_t* status);
 
 /* The whole state of one phase with entropy, with no phase test: the states
-   and statuses of hydrix_liquid_state and hydrix_steam_state, phase set on
-   success and reason HYDRIX_INSIDE. */
+   of hydrix_liquid_state and hydrix_steam_state, phase set on success and
+   reason HYDRIX_INSIDE. The derived properties need the slopes, so these
+   calls (and hydrix_state_at_pt) refuse, status 2, where a slope is not
+   finite, and where cp, cv, kappa_t or the isentropic compressibility is not
+   positive: no non-physical value is given. */
 HYDRIX_EXT_API int32_t hydrix_liquid_thermo(double p, double tc, int32_t slopes,
                                             hydrix_pt_state* out);
 HYDRIX_EXT_API int32_t hydrix_steam_thermo(double p, double tc, int32_t slopes,

@@ -335,6 +335,40 @@ std::vector<std::uint64_t> run_ph(const double* x, std::int32_t slopes) {
     return v;
 }
 
+// The (p, tc) state with entropy, the saturated entropy and the (p, s)
+// state: every field, the phase and the reason included.
+template <int32_t (*F)(double, double, int32_t, hydrix_pt_state*)>
+std::vector<std::uint64_t> run_pt(const double* x, std::int32_t slopes) {
+    hydrix_pt_state out;
+    preset(out);
+    const std::int32_t s = F(x[0], x[1], slopes, &out);
+    std::vector<std::uint64_t> v = doubles_of(s, &out.props.rho, sizeof out.props / sizeof(double));
+    const std::vector<std::uint64_t> t =
+        doubles_of(out.phase, &out.thermo.s, sizeof out.thermo / sizeof(double));
+    v.insert(v.end(), t.begin(), t.end());
+    v.push_back(static_cast<std::uint64_t>(out.reason));
+    return v;
+}
+
+template <int32_t (*F)(double, int32_t, hydrix_saturated_entropy*)>
+std::vector<std::uint64_t> run_saturated_entropy(const double* x, std::int32_t slopes) {
+    hydrix_saturated_entropy out;
+    preset(out);
+    const std::int32_t s = F(x[0], slopes, &out);
+    return doubles_of(s, &out.tc, sizeof out / sizeof(double));
+}
+
+std::vector<std::uint64_t> run_ps(const double* x, std::int32_t slopes) {
+    hydrix_ps_state out;
+    preset(out);
+    const std::int32_t s = hydrix_state_at_ps(x[0], x[1], slopes, &out);
+    const double d[] = {out.x,  out.dx_dp, out.dx_ds, out.tc,  out.dtc_dp,  out.dtc_ds,
+                        out.h,  out.dh_dp, out.dh_ds, out.rho, out.drho_dp, out.drho_ds};
+    std::vector<std::uint64_t> v = doubles_of(s, d, sizeof d / sizeof d[0]);
+    v.push_back(static_cast<std::uint64_t>(out.phase));
+    return v;
+}
+
 template <int32_t Range> std::vector<std::uint64_t> run_range(const double* x, std::int32_t) {
     hydrix_range_check out;
     preset(out);
@@ -359,6 +393,18 @@ const ExtCall kExtCalls[] = {
      1,
      {{1.0e6, 0.0, 0.0}}},
     {"hydrix_state_at_ph", run_ph, 2, {{1.0e6, 1.0e6, 0.0}}},
+    {"hydrix_state_at_pt", run_pt<hydrix_state_at_pt>, 2, {{1.0e7, 100.0, 0.0}}},
+    {"hydrix_liquid_thermo", run_pt<hydrix_liquid_thermo>, 2, {{1.0e7, 100.0, 0.0}}},
+    {"hydrix_steam_thermo", run_pt<hydrix_steam_thermo>, 2, {{1.0e5, 300.0, 0.0}}},
+    {"hydrix_saturated_entropy_at_temperature",
+     run_saturated_entropy<hydrix_saturated_entropy_at_temperature>,
+     1,
+     {{100.0, 0.0, 0.0}}},
+    {"hydrix_saturated_entropy_at_pressure",
+     run_saturated_entropy<hydrix_saturated_entropy_at_pressure>,
+     1,
+     {{1.0e6, 0.0, 0.0}}},
+    {"hydrix_state_at_ps", run_ps, 2, {{1.0e6, 6000.0, 0.0}}},
     {"hydrix_check_range(saturation)",
      run_range<HYDRIX_RANGE_SATURATION>,
      3,
