@@ -44,9 +44,13 @@ def pct(got, ref):
     return 100.0 * (got - ref) / ref
 
 
+KEYS = ("rho", "h", "s", "mu", "cp", "cv", "w")
+
+
 def reference(p, tc):
     w = IAPWS95(P=p / 1e6, T=tc + T0)
-    return {"rho": w.rho, "h": w.h * 1e3, "s": w.s * 1e3, "mu": w.mu}
+    return {"rho": w.rho, "h": w.h * 1e3, "s": w.s * 1e3, "mu": w.mu, "cp": w.cp * 1e3,
+            "cv": w.cv * 1e3, "w": w.w}
 
 
 def single_phase(region, ps, tcs):
@@ -64,7 +68,7 @@ def single_phase(region, ps, tcs):
                     continue
             got = call(p, tc, slopes=False)
             ref = reference(p, tc)
-            rows.append((p, tc, {k: pct(getattr(got, k), ref[k]) for k in ("rho", "h", "s", "mu")}))
+            rows.append((p, tc, {k: pct(getattr(got, k), ref[k]) for k in KEYS}))
     return rows
 
 
@@ -140,15 +144,21 @@ def page(liquid, steam, line, jump):
         "where its correlation changes formula at 350 °C. A model that relies on the viscosity "
         "near the line at 300 to 350 °C carries that error.\n")
     out.append("## Largest deviation over each range\n")
-    out.append("| range | states | ρ | h | s | μ |")
-    out.append("|---|---|---|---|---|---|")
+    out.append("| range | states | ρ | h | s | μ | cp | cv | w |")
+    out.append("|---|---|---|---|---|---|---|---|---|")
     for name, rows in (("liquid, sub-region 1", liquid), ("steam, sub-region 2", steam)):
         cells = []
-        for k in ("rho", "h", "s", "mu"):
+        for k in KEYS:
             w = worst(rows, k)
             cells.append(f"{fmt(w[-1][k])} at {mpa(w[0])} MPa, {w[1]:g} °C")
         out.append(f"| {name} | {len(rows)} | " + " | ".join(cells) + " |")
     out.append("")
+    second = {r: max(abs(row[-1][k]) for row in rows for k in ("cp", "cv", "w"))
+              for r, rows in (("liquid", liquid), ("steam", steam))}
+    out.append("The heat capacities and the speed of sound come from the second derivatives "
+               "of the Gibbs functions, where IFC-67 is less close: within "
+               f"{second['liquid']:.1f} % for the liquid (cv at high pressure near 350 °C) and "
+               f"{second['steam']:.1f} % for steam (near the saturation line).\n")
     out.append("States: liquid at " + ", ".join(mpa(p) for p in LIQUID_P) + " MPa and "
                + ", ".join(f"{t:g}" for t in LIQUID_TC) + " °C above the saturation pressure; "
                "steam at " + ", ".join(mpa(p) for p in STEAM_P) + " MPa and "
