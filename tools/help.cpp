@@ -84,8 +84,9 @@ const std::vector<std::string>& group_names() {
 
 const std::vector<std::string>& common_options() {
     static const std::vector<std::string> names = {
-        "--units", "--columns", "--pairs", "--input", "--strict", "--csv",     "--json",
-        "--sep",   "--ascii",   "--bom",   "--decimal-comma", "--help",  "-h", "--version", "-V"};
+        "--units",         "--columns", "--pairs", "--input",   "--strict",
+        "--csv",           "--json",    "--sep",   "--ascii",   "--bom",
+        "--decimal-comma", "--help",    "-h",      "--version", "-V"};
     return names;
 }
 

@@ -57,9 +57,9 @@ void split_header(const std::string& field, std::string& name, std::string& unit
 // unchanged and in its place.
 struct Layout {
     char sep = ',';
-    std::vector<std::string> fields;  // the header as written, trailing empty cells dropped
-    std::vector<std::size_t> input;   // per field: the input it holds, or `passed` / `skipped`
-    std::vector<const Unit*> unit;    // per field holding an input: the header's unit
+    std::vector<std::string> fields; // the header as written, trailing empty cells dropped
+    std::vector<std::size_t> input;  // per field: the input it holds, or `passed` / `skipped`
+    std::vector<const Unit*> unit;   // per field holding an input: the header's unit
     static constexpr std::size_t passed = static_cast<std::size_t>(-1);
     static constexpr std::size_t skipped = static_cast<std::size_t>(-2);
 };

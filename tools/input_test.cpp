@@ -113,9 +113,9 @@ TEST(Layout, InputsPassThroughAndSkipped) {
     // the cell over that of the header, trailing empty fields.
     std::vector<std::string> fields;
     std::vector<Typed> state;
-    ASSERT_EQ(read_state(l, "A-1;453,15;hot, dry;45,2;;;;", 2, "f.csv", names, quantities, fields,
-                         state),
-              "");
+    ASSERT_EQ(
+        read_state(l, "A-1;453,15;hot, dry;45,2;;;;", 2, "f.csv", names, quantities, fields, state),
+        "");
     ASSERT_EQ(state.size(), 2U);
     EXPECT_DOUBLE_EQ(state[0].value, 45.2e5);
     EXPECT_EQ(state[0].number, 45.2);
@@ -160,7 +160,8 @@ TEST(Layout, ErrorsNameTheLine) {
         {"1,2,3", "f.csv line 9: 3 fields, the header has 2"},
         {"1,x", "f.csv line 9: tc: 'x' is not a number"},
         {"1,\"2", "f.csv line 9: a quote is not closed"},
-        {"1,2;5", "f.csv line 9: tc: unknown temperature unit ';5'"}, // comma file: no decimal comma
+        {"1,2;5",
+         "f.csv line 9: tc: unknown temperature unit ';5'"}, // comma file: no decimal comma
     };
     for (const auto& [line, message] : lines) {
         std::vector<std::string> fields;

@@ -314,9 +314,7 @@ int table_from_lists(const Common& c, const Table& t,
 // --- states from a file -------------------------------------------------------
 
 struct CloseFile {
-    void operator()(std::FILE* f) const {
-        std::fclose(f);
-    }
+    void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 // An open --input and its header line.
@@ -358,14 +356,13 @@ int table_from_file(const Common& c, const Table& t, InputFile& file, const Unit
     }
     skipped.emplace_back("status");
     for (std::string& s : skipped)
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](char ch) {
-                           return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-                       });
+        std::transform(s.begin(), s.end(), s.begin(), [](char ch) {
+            return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        });
     const std::string& source = file.reader->source();
     Layout layout;
-    if (std::string err = read_layout(file.header, file.header_number, input_separator(c),
-                                      source, names, quantities, skipped, layout);
+    if (std::string err = read_layout(file.header, file.header_number, input_separator(c), source,
+                                      names, quantities, skipped, layout);
         !err.empty())
         throw BadInput{"--input: " + err};
     // The file's columns in its order: the inputs echoed in the unit chosen

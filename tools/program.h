@@ -10,8 +10,8 @@ namespace hydrix::cli {
 
 // Exit statuses.
 constexpr int exit_ok = 0;
-constexpr int exit_refused = 1;    // a row was refused (or with --strict lay outside its range)
-constexpr int exit_bad_input = 2;  // one line on `err`; the table is not written
+constexpr int exit_refused = 1;      // a row was refused (or with --strict lay outside its range)
+constexpr int exit_bad_input = 2;    // one line on `err`; the table is not written
 constexpr int exit_write_failed = 3; // the output could not be written (a full disk, a closed pipe)
 
 struct Streams {

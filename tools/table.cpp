@@ -154,8 +154,7 @@ void TableWriter::put(const std::string& s) {
     out_.put(style_.ascii ? ascii_text(s) : s);
 }
 
-TableWriter::TableWriter(Sink& out, Style style, std::string title,
-                         std::vector<Column> columns)
+TableWriter::TableWriter(Sink& out, Style style, std::string title, std::vector<Column> columns)
     : out_(out), style_(style), columns_(std::move(columns)) {
     if (style_.bom && style_.format != Format::json)
         put("\xEF\xBB\xBF");

@@ -15,9 +15,9 @@ enum class Format { text, csv, json };
 
 struct Style {
     Format format = Format::text;
-    char sep = ',';     // between CSV fields
-    bool ascii = false; // headers and statuses in ASCII: degC, m3, Pa s
-    bool bom = false;   // a UTF-8 byte-order mark first (text and CSV)
+    char sep = ',';             // between CSV fields
+    bool ascii = false;         // headers and statuses in ASCII: degC, m3, Pa s
+    bool bom = false;           // a UTF-8 byte-order mark first (text and CSV)
     bool decimal_comma = false; // numbers as 45,2 (text and CSV whose separator is not a comma)
 };
 
@@ -34,7 +34,7 @@ class Sink {
   public:
     explicit Sink(std::FILE* out, std::size_t hold = std::size_t{1} << 20);
     void put(std::string_view s);
-    void flush(); // everything, through to the file
+    void flush();                             // everything, through to the file
     bool written() const { return written_; } // has anything gone out?
     void discard() { buffer_.clear(); }       // drops what has not
 

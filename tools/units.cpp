@@ -39,12 +39,17 @@ constexpr Unit temperature_units[] = {
 };
 // 1 atm = 101325 Pa; 1 psi = 0.45359237 kg * 9.80665 m/s2 / (0.0254 m)^2.
 constexpr Unit pressure_units[] = {
-    plain("", 1.0, "Pa"),  same("Pa", 1.0),
-    same("hPa", 1e2),      same("kPa", 1e3),
-    same("MPa", 1e6),      same("GPa", 1e9),
-    same("mbar", 1e2),     same("bar", 1e5),
+    plain("", 1.0, "Pa"),
+    same("Pa", 1.0),
+    same("hPa", 1e2),
+    same("kPa", 1e3),
+    same("MPa", 1e6),
+    same("GPa", 1e9),
+    same("mbar", 1e2),
+    same("bar", 1e5),
     plain("bara", 1e5, "bar"), // bar absolute, as plant documents write it
-    same("atm", 101325.0), same("psi", 6894.757293168361),
+    same("atm", 101325.0),
+    same("psi", 6894.757293168361),
     plain("psia", 6894.757293168361, "psi"),
 };
 constexpr Unit salinity_units[] = {plain("", 1.0, "wt%"), same("wt%", 1.0), plain("%", 1.0, "wt%")};
@@ -77,8 +82,8 @@ constexpr Unit surface_tension_units[] = {plain("", 1.0, "N/m"), same("N/m", 1.0
                                           same("mN/m", 1e-3)};
 constexpr Unit quality_units[] = {plain("", 1.0, "-"), same("-", 1.0), same("%", 1e-2)};
 constexpr Unit entropy_units[] = {
-    plain("", 1.0, "J/(kg\u00b7K)"),      plain("J/(kg K)", 1.0, "J/(kg\u00b7K)"),
-    plain("J/kgK", 1.0, "J/(kg\u00b7K)"),  plain("kJ/(kg K)", 1e3, "kJ/(kg\u00b7K)"),
+    plain("", 1.0, "J/(kg\u00b7K)"),        plain("J/(kg K)", 1.0, "J/(kg\u00b7K)"),
+    plain("J/kgK", 1.0, "J/(kg\u00b7K)"),   plain("kJ/(kg K)", 1e3, "kJ/(kg\u00b7K)"),
     plain("kJ/kgK", 1e3, "kJ/(kg\u00b7K)"), plain("kJ/(kg\u00b7K)", 1e3, "kJ/(kg\u00b7K)"),
 };
 constexpr Unit speed_units[] = {plain("", 1.0, "m/s"), same("m/s", 1.0), same("km/h", 1.0 / 3.6)};
@@ -218,7 +223,8 @@ std::string lex(std::string_view text, Lexed& out) {
         // more often a mistyped exponent than a wish for zero.
         const double rounded = std::strtod(std::string(first, ptr).c_str(), nullptr);
         if (std::fabs(rounded) < 1.0)
-            return quoted(s) + " underflows: its magnitude is below the smallest double, 4.9e-324 (write 0 for zero)";
+            return quoted(s) + " underflows: its magnitude is below the smallest double, 4.9e-324 "
+                               "(write 0 for zero)";
         return quoted(s) + " is not a finite number";
     }
     if (!std::isfinite(number))

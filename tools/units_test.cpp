@@ -279,13 +279,13 @@ TEST(Suggest, NearestName) {
     const std::vector<std::string> options = {"--p", "--tc", "--sep", "--help", "-h", "--units"};
     const std::vector<std::string> columns = {"rho", "drhodt", "h", "mu", "nu", "kappa"};
     const std::tuple<const char*, const std::vector<std::string>*, const char*> words[] = {
-        {"--T", &options, "--tc"},         {"--temp", &options, "--tc"},
+        {"--T", &options, "--tc"},           {"--temp", &options, "--tc"},
         {"--Temperature", &options, "--tc"}, {"-p", &options, "--p"},
-        {"--pressure", &options, "--p"},   {"--TC", &options, "--tc"},
-        {"--unit", &options, "--units"},   {"--frobnicate", &options, ""},
-        {"density", &columns, "rho"},      {"enthalpy", &columns, "h"},
-        {"viscosity", &columns, "mu"},     {"Rho", &columns, "rho"},
-        {"dens1ty", &columns, ""},         {"zz", &columns, ""},
+        {"--pressure", &options, "--p"},     {"--TC", &options, "--tc"},
+        {"--unit", &options, "--units"},     {"--frobnicate", &options, ""},
+        {"density", &columns, "rho"},        {"enthalpy", &columns, "h"},
+        {"viscosity", &columns, "mu"},       {"Rho", &columns, "rho"},
+        {"dens1ty", &columns, ""},           {"zz", &columns, ""},
     };
     for (const auto& [word, names, expected] : words)
         EXPECT_EQ(nearest(word, *names), expected) << word;
