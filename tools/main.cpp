@@ -14,8 +14,19 @@
 // the program stops there (exit status 3).
 #include <cstdio>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "program.h"
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+    // --input - reads its bytes as they are: the reader takes CRLF, CR and
+    // LF line ends itself, and text mode would end the input at a Ctrl-Z
+    // byte and alter the bytes of a UTF-16 file before the reader names it.
+    _setmode(_fileno(stdin), _O_BINARY);
+#endif
     return hydrix::cli::run(argc, argv, {stdin, stdout, stderr, std::size_t{1} << 20});
 }
