@@ -339,6 +339,18 @@ inline SaturatedEntropy saturated_entropy_at_pressure(double p, bool slopes = tr
     r.status = ::hydrix_saturated_entropy_at_pressure(p, slopes ? 1 : 0, &r);
     return r;
 }
+inline size_t saturated_entropy_at_temperature_array(size_t n, const double* tc,
+                                                     hydrix_saturated_entropy* out,
+                                                     std::int32_t* status = nullptr,
+                                                     bool slopes = true) noexcept {
+    return ::hydrix_saturated_entropy_at_temperature_array(n, tc, slopes ? 1 : 0, out, status);
+}
+inline size_t saturated_entropy_at_pressure_array(size_t n, const double* p,
+                                                  hydrix_saturated_entropy* out,
+                                                  std::int32_t* status = nullptr,
+                                                  bool slopes = true) noexcept {
+    return ::hydrix_saturated_entropy_at_pressure_array(n, p, slopes ? 1 : 0, out, status);
+}
 
 // The state at pressure and entropy: the fields of hydrix_ps_state (phase;
 // quality x, temperature tc, enthalpy h and density rho, each with its

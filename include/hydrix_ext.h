@@ -247,6 +247,10 @@ HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_temperature(double tc, int32_
                                                                hydrix_saturated_entropy* out);
 HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_pressure(double p, int32_t slopes,
                                                             hydrix_saturated_entropy* out);
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(
+    size_t n, const double* tc, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status);
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_pressure_array(
+    size_t n, const double* p, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status);
 
 /* The state at pressure and specific entropy, as hydrix_state_at_ph does it
    for the enthalpy: the phase from s'(p) and s''(p) (liquid s < s',

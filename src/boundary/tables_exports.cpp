@@ -102,6 +102,28 @@ HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_pressure(double p, int32_t sl
     return hydrix::saturated_entropy_at_pressure(p, slopes != 0, *out);
 }
 
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(
+    size_t n, const double* tc, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status) {
+    if (n != 0 && (tc == nullptr || out == nullptr)) {
+        return hydrix::refuse_all(n, status);
+    }
+    hydrix::FloatingPointGuard guard;
+    return each(n, status, [&](size_t i) {
+        return hydrix::saturated_entropy_at_temperature(tc[i], slopes != 0, out[i]);
+    });
+}
+
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_pressure_array(
+    size_t n, const double* p, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status) {
+    if (n != 0 && (p == nullptr || out == nullptr)) {
+        return hydrix::refuse_all(n, status);
+    }
+    hydrix::FloatingPointGuard guard;
+    return each(n, status, [&](size_t i) {
+        return hydrix::saturated_entropy_at_pressure(p[i], slopes != 0, out[i]);
+    });
+}
+
 HYDRIX_EXT_API int32_t hydrix_state_at_ps(double p, double s, int32_t slopes,
                                           hydrix_ps_state* out) {
     if (out == nullptr) {

@@ -320,6 +320,20 @@ TEST(SaturatedEntropy, SlopesAlongTheLineAndTheReferenceState) {
         EXPECT_TRUE(std::isnan(t.tc) && std::isnan(t.s_l) && std::isnan(t.s_v));
     }
     EXPECT_EQ(hydrix_saturated_entropy_at_pressure(2e7, 1, &t), 2);
+    // The arrays: each element the scalar call's, one status per element.
+    const double tcs[] = {20.0, 400.0, 100.0};
+    hydrix_saturated_entropy arr[3];
+    std::int32_t status[3];
+    EXPECT_EQ(hydrix_saturated_entropy_at_temperature_array(3, tcs, 1, arr, status), 1u);
+    EXPECT_EQ(status[1], 2);
+    hydrix_saturated_entropy one;
+    hydrix_saturated_entropy_at_temperature(100.0, 1, &one);
+    EXPECT_EQ(arr[2].s_v, one.s_v);
+    EXPECT_EQ(arr[2].ds_l_dt, one.ds_l_dt);
+    const double ps[] = {1e5, 1e3};
+    EXPECT_EQ(hydrix_saturated_entropy_at_pressure_array(2, ps, 0, arr, nullptr), 0u);
+    EXPECT_TRUE(std::isnan(arr[1].ds_v_dt));
+    EXPECT_EQ(hydrix_saturated_entropy_at_pressure_array(2, nullptr, 0, arr, status), 2u);
     EXPECT_EQ(hydrix_saturated_entropy_at_temperature(20.0, 1, nullptr),
               HYDRIX_STATUS_INVALID_ARGUMENT);
 }

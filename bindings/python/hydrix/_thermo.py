@@ -57,6 +57,10 @@ _sat_s_t = _declare("hydrix_saturated_entropy_at_temperature", _I, _D, _I,
                     ctypes.POINTER(_SaturatedEntropy))
 _sat_s_p = _declare("hydrix_saturated_entropy_at_pressure", _I, _D, _I,
                     ctypes.POINTER(_SaturatedEntropy))
+_sat_s_t_array = _declare("hydrix_saturated_entropy_at_temperature_array", ctypes.c_size_t,
+                          ctypes.c_size_t, _ARRAY, _I, _ARRAY, _ARRAY)
+_sat_s_p_array = _declare("hydrix_saturated_entropy_at_pressure_array", ctypes.c_size_t,
+                          ctypes.c_size_t, _ARRAY, _I, _ARRAY, _ARRAY)
 _state_at_ps = _declare("hydrix_state_at_ps", _I, _D, _D, _I, ctypes.POINTER(_PsState))
 _state_at_ps_array = _declare("hydrix_state_at_ps_array", ctypes.c_size_t, ctypes.c_size_t,
                               _ARRAY, _ARRAY, _I, _ARRAY, _ARRAY)
@@ -147,32 +151,16 @@ def steam_thermo(p, tc, slopes=True, errors=None):
     return _pt_call("steam_thermo", _steam_thermo, None, p, tc, slopes, errors)
 
 
-def _each(scalar_fn):
-    """An array call made of scalar calls, in the form _call expects."""
-    def array_fn(n, *args):
-        *inputs, flag, out_address, status_address = args
-        struct = scalar_fn.argtypes[-1]._type_
-        out = (struct * n).from_address(out_address)
-        status = (ctypes.c_int32 * n).from_address(status_address)
-        arrays = [(ctypes.c_double * n).from_address(a) for a in inputs]
-        refused = 0
-        for i in range(n):
-            status[i] = scalar_fn(*(a[i] for a in arrays), flag, ctypes.byref(out[i]))
-            refused += status[i] != 0
-        return refused
-    return array_fn
-
-
 def saturated_entropy_at_temperature(tc, slopes=True, errors=None):
     """The saturated phases' entropy at tc (degC), 0 to 350 degC."""
     return _call("saturated_entropy_at_temperature", SaturatedEntropy, _SaturatedEntropy,
-                 _sat_s_t, _each(_sat_s_t) if _sat_s_t else None, (tc,), slopes, errors)
+                 _sat_s_t, _sat_s_t_array, (tc,), slopes, errors)
 
 
 def saturated_entropy_at_pressure(p, slopes=True, errors=None):
     """The saturated phases' entropy at p (Pa), psat(0 degC) to psat(350 degC)."""
     return _call("saturated_entropy_at_pressure", SaturatedEntropy, _SaturatedEntropy,
-                 _sat_s_p, _each(_sat_s_p) if _sat_s_p else None, (p,), slopes, errors)
+                 _sat_s_p, _sat_s_p_array, (p,), slopes, errors)
 
 
 def state_at_ps(p, s, slopes=True, errors=None):
