@@ -2,6 +2,7 @@
 // values those of the procedures bit for bit.
 #include "state/state.h"
 
+#include "ifc67/constants.h"
 #include "state/whole_state.h"
 #include "validity/validity.h"
 
@@ -31,7 +32,7 @@ std::int32_t report(bool ok, const whole_state::Properties<double>& s,
     return 0;
 }
 
-constexpr double T0 = 273.15;        // K at 0 degC
+using ifc67::T0;
 constexpr double tc_line_max = 350.0; // degC, where sub-region 1 ends on the saturation line
 
 void clear(hydrix_pt_state& out) noexcept {
