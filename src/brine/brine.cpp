@@ -28,7 +28,7 @@ constexpr double q[] = {1.0,
                         0.00019306658076087};
 
 // Source: Haas (1970), the apparent molal volume of NaCl (docs/sources.md).
-constexpr double vc = 0.0031975;       // critical specific volume of water, m³/kg
+constexpr double vc = 0.0031975; // critical specific volume of water, m³/kg
 constexpr double molar_mass_g = brine_salinity::molar_mass_kg * 1000.0; // NaCl, g/mol
 
 using brine_range::molality_max;

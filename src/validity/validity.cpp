@@ -26,9 +26,9 @@ constexpr double ifc_p_max = 100e6; // Pa, inclusive
 
 // Saturation line (the IFC-67 K-function), from the triple point to the
 // critical point of the formulation (647.3 K, 22.12 MPa). Every bound inclusive.
-constexpr double sat_tc_min = 0.01;   // °C, triple point
+constexpr double sat_tc_min = 0.01;                  // °C, triple point
 constexpr double sat_tc_max = ifc67::Tc - ifc67::T0; // °C, critical temperature 647.3 K
-constexpr double sat_p_min = 611.2;   // Pa, triple-point pressure
+constexpr double sat_p_min = 611.2;                  // Pa, triple-point pressure
 constexpr double sat_p_max = ifc67::pc;              // Pa, critical pressure
 
 // Sub-region 1: 273.15 K <= T <= 623.15 K, psat(T) <= p <= 100 MPa (inclusive).
@@ -56,11 +56,11 @@ using region2::Tc;
 // Haas (1970, 1976) brine: 75 to 325 °C and 0 to 7.3 mol/kg, the range that
 // dylqbrinehaas1970 enforces (inclusive); a weight percent outside 0 to 100
 // is counted as pure water by the salinity conversion.
-constexpr double brine_tc_min = brine_range::tc_min;             // °C
-constexpr double brine_tc_max = brine_range::tc_max;             // °C
-constexpr double brine_molality_max = brine_range::molality_max; // mol/kg
-constexpr double wtpct_min = 0.0;                                // weight percent
-constexpr double wtpct_max = brine_salinity::wtpct_max;          // weight percent
+constexpr double brine_tc_min = brine_range::tc_min;              // °C
+constexpr double brine_tc_max = brine_range::tc_max;              // °C
+constexpr double brine_molality_max = brine_range::molality_max;  // mol/kg
+constexpr double wtpct_min = 0.0;                                 // weight percent
+constexpr double wtpct_max = brine_salinity::wtpct_max;           // weight percent
 constexpr double nacl_molar_mass = brine_salinity::molar_mass_kg; // kg/mol
 // The weight percent of 7.3 mol/kg, 100 m M / (1 + m M) = 29.9039.
 constexpr double brine_wtpct_max =
@@ -287,14 +287,14 @@ std::int32_t check_range(std::int32_t range, double p, double tc, double wtpct,
     }
 }
 
-std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p,
-                              const double* tc, const double* wtpct, hydrix_range_check* out,
+std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p, const double* tc,
+                              const double* wtpct, hydrix_range_check* out,
                               std::int32_t* status) noexcept {
     std::size_t refused = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t s = check_range(range, p != nullptr ? p[i] : nan,
-                                           tc != nullptr ? tc[i] : nan,
-                                           wtpct != nullptr ? wtpct[i] : nan, out[i]);
+        const std::int32_t s =
+            check_range(range, p != nullptr ? p[i] : nan, tc != nullptr ? tc[i] : nan,
+                        wtpct != nullptr ? wtpct[i] : nan, out[i]);
         refused += s != HYDRIX_STATUS_SUCCESS ? 1 : 0;
         if (status != nullptr) {
             status[i] = s;
