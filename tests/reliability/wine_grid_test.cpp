@@ -45,7 +45,7 @@ long long ulps(std::uint64_t a, std::uint64_t b) {
     return d < 0 ? -d : d;
 }
 
-// The largest difference on these grids is 15 ulp; with the x87 at 53-bit
+// The largest difference on these grids is 4 ulp; with the x87 at 53-bit
 // precision it would be over 11000 ulp.
 constexpr long long kMaxUlps = 32;
 
