@@ -6,7 +6,12 @@ target_compile_options(hydrix_flags INTERFACE
     # Same arithmetic on every target: no fused multiply-add contraction, so
     # the Linux library and the DLL round alike.
     $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-ffp-contract=off>
-    $<$<COMPILE_LANG_AND_ID:C,GNU,Clang>:-ffp-contract=off>)
+    $<$<COMPILE_LANG_AND_ID:C,GNU,Clang>:-ffp-contract=off>
+    # No errno from the square root: sqrt is the one instruction, with no
+    # call into the C runtime's sqrt for a negative argument (on Windows an
+    # x87 routine, under the caller's x87 settings).
+    $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-fno-math-errno>
+    $<$<COMPILE_LANG_AND_ID:C,GNU,Clang>:-fno-math-errno>)
 if(HYDRIX_WERROR)
     target_compile_options(hydrix_flags INTERFACE -Werror)
 endif()

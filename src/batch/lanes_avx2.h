@@ -7,8 +7,8 @@
 // as the scalar operations do (no contraction: fused multiply-adds appear
 // only where vector_math_avx2.h asks for them). The exponential, ten to a
 // power and the real power are the vector functions of vector_math_avx2.h,
-// which give each lane the C library's bits (lanes near a rounding midpoint
-// take the C library's function), so every lane has the bits of the scalar
+// which round each lane correctly (lanes near a rounding midpoint take the
+// library's scalar function), so every lane has the bits of the scalar
 // evaluation. The logarithm of the saturation-temperature start is the
 // scalar function, lane by lane. The scalar functions are called out of line
 // from a file compiled without AVX2 (lanes_scalar.cpp), so no function shared

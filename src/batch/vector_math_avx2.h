@@ -1,8 +1,8 @@
 // The exponential, ten to a power and the real power of four doubles at once
 // (and of eight or sixteen, two or four vectors, one hand-off call for each
 // eight), for the AVX2 array calls (included only by code compiled for AVX2
-// and FMA), with the bits of the C library's exp and pow and of
-// numeric/ten_to.h.
+// and FMA), correctly rounded: the bits of the library's scalar exp, ten_to
+// and powers (numeric/exp.h, ten_to.h, fixed_power.h, pow.h).
 //
 // exp(x + c), for a double x and a small correction c that carries the
 // rounding of the argument:
@@ -18,13 +18,12 @@
 // 0.003 ulp. Before its last rounding the value is within 0.004 ulp of exact
 // (measured: 0.0032 over 2 10^5 arguments against 40-digit values), so it
 // rounds correctly unless the exact value lies that close to a rounding
-// midpoint; the C library's exp (glibc: within 0.509 ulp with FMA, 0.511
-// without) rounds correctly outside 0.011 ulp of one. A lane whose value
-// lies within exp_window of a midpoint therefore takes the C library's exp
-// (3 % of the lanes); every other lane has its bits already
-// (vector_math_test).
+// midpoint. A lane whose value lies within exp_window (0.015 ulp, the bound
+// with a wide margin) of a midpoint therefore takes the scalar exp, which is
+// correctly rounded (3 % of the lanes); every other lane has its bits
+// already (vector_math_test).
 // Arguments beyond |x| < 708, where the result would leave the normal range,
-// and NaN take the C library's exp too.
+// and NaN take the scalar exp too.
 //
 // pow(x, y) = exp(y log x) with log x as a double-double: x = 2^k m,
 // m in [1, 2) in the interval j of width 1/128, r = m/c_j - 1 by one fused
@@ -32,10 +31,11 @@
 // log1p(r) (to r^8), summed with the errors of the two large additions kept;
 // then y log x as a double plus its exact product error plus the low parts,
 // fed to exp as x + c. Before the last rounding within 0.004 + 0.004 |y| ulp
-// of exact; glibc's pow within 0.509 ulp plus 4.1e-5 ulp per unit of
-// |y log x|, hence the band of pow_window (3.5 % of the lanes for Z^(5/17)).
-// Bases outside [2^-1000, 2^1000] (zero, negative, infinite, NaN) and
-// products beyond |y log x| < 700 take the C library's pow. The exponents
+// of exact, hence the band of pow_window (kept as wide as when the lanes
+// handed over to a C library's pow within 0.509 ulp: 3.5 % of the lanes for
+// Z^(5/17)); those lanes, bases outside [2^-1000, 2^1000] (zero, negative,
+// infinite, NaN) and products beyond |y log x| < 700 take the scalar power
+// (pow_lane: numeric/fixed_power.h for 5/17, pow.h for another exponent). The exponents
 // with a table of their own (5/17 and -5/17) take a shorter path, without
 // the logarithm and the exponential (pow_fixed_core).
 #ifndef HYDRIX_BATCH_VECTOR_MATH_AVX2_H
@@ -104,12 +104,13 @@ constexpr double C2 = 0x1.9ef35793c7673p-48;      // ln2/128 - C1
 constexpr double ln2_hi = 0x1.62e42fefa2000p-1;   // ln2, 40 bits
 constexpr double ln2_lo = 0x1.9ef35793c7673p-41;  // ln2 - ln2_hi
 // Half-widths, in ulps, of the bands around the rounding midpoints where a
-// lane takes the scalar function: the error of the vector value before its
-// last rounding plus that of the C library's, with a margin. glibc's exp is
-// within 0.509 ulp (with FMA, 0.511 without); its pow within that plus its
-// logarithm's relative error 1.5 2^-68 carried through exp, 4.1e-5 ulp per
-// unit of |y log x|. The vector exp is within 0.004 ulp before rounding, the
-// vector pow within 0.004 + 0.004 |y| (the rounding of r, scaled by y).
+// lane takes the scalar function: at least the error of the vector value
+// before its last rounding, with a margin. The vector exp is within
+// 0.004 ulp before rounding, the vector pow within 0.004 + 0.004 |y| (the
+// rounding of r, scaled by y); the per-|y log x| term covers the vector
+// logarithm's rounding carried through exp. (The bands are those of the time
+// when the lanes handed over to a C library within 0.511 ulp, wider than
+// they need be.)
 constexpr double exp_window = 0.015;
 constexpr double pow_window = 0.015;        // plus the two terms below
 constexpr double pow_window_per_z = 4.5e-5; // per unit of |y log x|
@@ -210,26 +211,35 @@ template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> exp(Pair<Pair<H>>
     return Pair<Pair<H>>{exp(x.lo), exp(x.hi)};
 }
 
-// 10^x as the scalar ten_to forms it: e = exp(y) for y = x ln10 rounded,
-// then e + e c with c the rounding of the product (numeric/ten_to.h). With
-// the exponential of the scalar library's bits, the same bits.
-[[gnu::always_inline]] inline d4 finite_or(d4 r, d4 e) noexcept {
-    const m4 finite = (reinterpret_cast<m4>(r) & 0x7ff0000000000000) != 0x7ff0000000000000;
-    return _mm256_blendv_pd(e, r, reinterpret_cast<__m256d>(finite));
-}
-template <class H> [[gnu::always_inline]] inline Pair<H> finite_or(Pair<H> r, Pair<H> e) noexcept {
-    return Pair<H>{finite_or(r.lo, e.lo), finite_or(r.hi, e.hi)};
-}
-
-template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
+// 10^x = exp(y + c) for y = x ln10 rounded and c the rounding of the
+// product, as the scalar ten_to forms them (numeric/ten_to.h): the
+// exponential's core with c as its correction, and the lanes near a rounding
+// midpoint or outside the core's range from the scalar ten_to, correctly
+// rounded like every other lane.
+[[gnu::always_inline]] inline d4 ten_to_core(d4 x, m4& redo) noexcept {
     using namespace ln10_split;
-    const V y = x * L;
-    const V t = split * x;
-    const V x_hi = t - (t - x);
-    const V x_tail = x - x_hi;
-    const V c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
-    const V e = exp(y);
-    return finite_or(e + e * c, e);
+    const d4 y = x * L;
+    const d4 t = split * x;
+    const d4 x_hi = t - (t - x);
+    const d4 x_tail = x - x_hi;
+    const d4 c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
+    m4 near;
+    const d4 out = exp_core(y, c, splat(exp_window), near);
+    redo = near | outside(y, 708.0);
+    return out;
+}
+inline d4 ten_to(d4 x) noexcept {
+    m4 redo;
+    const d4 y = ten_to_core(x, redo);
+    return patch(y, redo, x, 0.0, ten_to_lane);
+}
+[[gnu::always_inline]] inline d8 ten_to(d8 x) noexcept {
+    m8 redo;
+    const d8 y{ten_to_core(x.lo, redo.lo), ten_to_core(x.hi, redo.hi)};
+    return patch(y, redo, x, 0.0, ten_to_lane);
+}
+template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> ten_to(Pair<Pair<H>> x) noexcept {
+    return Pair<Pair<H>>{ten_to(x.lo), ten_to(x.hi)};
 }
 
 // x^y for a double exponent y, in the lanes `redo` leaves clear: the others
@@ -286,7 +296,7 @@ template <class V> [[gnu::always_inline]] inline V ten_to(V x) noexcept {
 // 0.003 ulp of exact (measured: 0.0019 for 5/17, 0.0026 for -5/17, over
 // 10^6 bases each against 40-digit values), inside the 0.004 + 0.004 |y| of
 // the general path, so its band serves here too. Bases outside the range
-// take the C library's pow, as do values near a rounding midpoint.
+// take the scalar power, as do values near a rounding midpoint.
 template <class P> [[gnu::always_inline]] inline d4 pow_fixed_core(d4 x, m4& redo) noexcept {
     const u4 ubits = reinterpret_cast<u4>(x);
     // Row 128 b + j, from the exponent field and the top seven bits of the

@@ -1,12 +1,14 @@
 // The vector exponential, ten to a power and real power of the AVX2 array
-// calls against the scalar functions of the library: over the arguments the
+// calls against the scalar functions of the library (its correctly rounded
+// exp, ten_to and powers, called as the lanes call them, from a file compiled
+// without AVX2; tests/rounding checks those against mpmath): over the arguments the
 // formulations give them and far beyond, every lane has the scalar bits; the
 // vector value alone (before the lanes near a rounding midpoint are handed to
 // the scalar function) is within one ulp of it and rarely needs that hand-off;
 // and special arguments take the scalar path. Compiled for AVX2 and FMA;
 // skipped on a processor without them.
+#include "batch/lanes_scalar.h"
 #include "batch/vector_math_avx2.h"
-#include "numeric/ten_to.h"
 
 #include "bits.h"
 
@@ -49,15 +51,15 @@ constexpr double exponent_of(Fn f) {
 double scalar(Fn f, double x) {
     switch (f) {
     case Fn::exp:
-        return std::exp(x);
+        return hydrix::exp_lane(x, 0.0);
     case Fn::ten_to:
-        return hydrix::ten_to(x);
+        return hydrix::ten_to_lane(x, 0.0);
     case Fn::pow:
-        return std::pow(x, z_exp);
+        return hydrix::pow_lane(x, z_exp);
     case Fn::pow_minus:
-        return std::pow(x, -z_exp);
+        return hydrix::pow_lane(x, -z_exp);
     case Fn::pow_general:
-        return std::pow(x, general_exp);
+        return hydrix::pow_lane(x, general_exp);
     }
     return 0.0;
 }
@@ -122,17 +124,29 @@ const Range ranges[] = {
     {"ten_to, liquid viscosity", Fn::ten_to, 0.3, 2.0, false},
     {"ten_to, wide", Fn::ten_to, -300.0, 300.0, false},
     {"pow, sub-region 1 Z", Fn::pow, 0.01, 3.0, false},
-    {"pow, every normal base", Fn::pow, 1e-300, 1e300, true},
+    {"pow, every normal base", Fn::pow, 0.0, 0.0, true},
     {"pow -5/17, sub-region 1 Z", Fn::pow_minus, 0.01, 3.0, false},
-    {"pow -5/17, every normal base", Fn::pow_minus, 1e-300, 1e300, true},
+    {"pow -5/17, every normal base", Fn::pow_minus, 0.0, 0.0, true},
     {"pow 0.3, Z", Fn::pow_general, 0.01, 3.0, false},
 };
 
+// A double of binary exponent e_lo..e_hi with a random mantissa, built from
+// its bits.
+double random_binade(int e_lo, int e_hi, std::mt19937_64& rng) {
+    const auto e = static_cast<std::uint64_t>(
+        e_lo + static_cast<int>(rng() % static_cast<std::uint64_t>(e_hi - e_lo + 1)) + 1023);
+    const std::uint64_t u = (e << 52) | (rng() >> 12);
+    double x;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
 double draw(const Range& r, std::mt19937_64& rng) {
+    if (r.log_uniform) {
+        return random_binade(-996, 996, rng); // 1e-300 .. 1e300
+    }
     std::uniform_real_distribution<double> u(0.0, 1.0);
-    const double t = u(rng);
-    return r.log_uniform ? std::exp(std::log(r.lo) + t * (std::log(r.hi) - std::log(r.lo)))
-                         : r.lo + t * (r.hi - r.lo);
+    return r.lo + u(rng) * (r.hi - r.lo);
 }
 
 TEST(VectorMath, EveryLaneHasTheScalarBits) {
@@ -178,9 +192,6 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
     }
     std::mt19937_64 rng(17);
     for (const Range& r : ranges) {
-        if (r.f == Fn::ten_to) {
-            continue; // the exponential of its product, tested as exp
-        }
         long lanes = 0, same = 0, handed = 0;
         double worst = 0.0;
         for (int i = 0; i < 250000; ++i) {
@@ -189,6 +200,8 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
             d4 y;
             if (r.f == Fn::exp) {
                 y = vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), near);
+            } else if (r.f == Fn::ten_to) {
+                y = vm::ten_to_core(x, near);
             } else {
                 y = vm::pow_core(x, exponent_of(r.f), near); // the general path
             }
@@ -246,15 +259,15 @@ TEST(VectorMath, SpecialArgumentsTakeTheScalarPath) {
 // exactly outside the range.
 template <class P> void check_fixed_power(const char* what) {
     std::mt19937_64 rng(29);
-    std::uniform_real_distribution<double> u(-3.0, 1.0);
     long lanes = 0, same = 0, handed = 0;
     double worst = 0.0;
     for (int i = 0; i < 250000; ++i) {
-        const d4 x{std::exp2(u(rng)), std::exp2(u(rng)), std::exp2(u(rng)), std::exp2(u(rng))};
+        const d4 x{random_binade(-3, 0, rng), random_binade(-3, 0, rng), random_binade(-3, 0, rng),
+                   random_binade(-3, 0, rng)};
         m4 near;
         const d4 y = vm::pow_fixed_core<P>(x, near);
         for (int k = 0; k < 4; ++k) {
-            const double want = std::pow(x[k], P::exponent);
+            const double want = hydrix::pow_lane(x[k], P::exponent);
             worst = std::max(worst, ulps_apart(y[k], want));
             same += bits(y[k]) == bits(want) ? 1 : 0;
             handed += near[k] != 0 ? 1 : 0;
@@ -282,7 +295,8 @@ template <class P> void check_fixed_power(const char* what) {
         for (int k = 0; k < 4; ++k) {
             const bool inside = x[k] >= 0.125 && x[k] < 2.0;
             EXPECT_TRUE(inside || near[k] != 0) << what << ": " << x[k] << " not handed off";
-            EXPECT_EQ(bits(y[k]), bits(std::pow(x[k], P::exponent))) << what << " at " << x[k];
+            EXPECT_EQ(bits(y[k]), bits(hydrix::pow_lane(x[k], P::exponent)))
+                << what << " at " << x[k];
         }
     }
 }
@@ -307,15 +321,14 @@ TEST(VectorMath, HandedOffLanesInEveryPosition) {
     }
     std::mt19937_64 rng(23);
     for (const Range& r : ranges) {
-        if (r.f == Fn::ten_to) {
-            continue; // its exponential's hand-off, tested as exp
-        }
         std::vector<double> near, far;
         while (near.size() < 16 || far.size() < 16) {
             const d4 x{draw(r, rng), draw(r, rng), draw(r, rng), draw(r, rng)};
             m4 handed;
             if (r.f == Fn::exp) {
                 vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), handed);
+            } else if (r.f == Fn::ten_to) {
+                vm::ten_to_core(x, handed);
             } else {
                 vm::pow_any_core(x, exponent_of(r.f), handed);
             }

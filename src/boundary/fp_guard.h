@@ -10,25 +10,29 @@
 // host that unmasks exceptions (many Delphi and Fortran programs do) sees no
 // trap from any input.
 //
-// x86-64: all double arithmetic runs on SSE, so the MXCSR is the whole state;
-// the x87 is never used (the test suite checks the library's code for x87
-// instructions). The library's MXCSR is loaded only when the caller's
+// x86-64: all double arithmetic runs on SSE, and the exponential, logarithm
+// and powers are the library's own (numeric/), so the MXCSR is the whole
+// state; the x87 is never used (the test suite checks the code of
+// libhydrix.so and of the 64-bit DLL for x87 instructions). The library's MXCSR is loaded only when the caller's
 // control bits differ from it; the caller's is loaded back on every return,
 // since reading it first to see whether the call raised a flag costs more
 // than the load (the read waits for every operation of the call to retire).
 //
-// 32-bit x86 (hydrix.dll): the arithmetic runs on SSE2 as well, but the C
-// runtime's exponential, logarithm and power run on the x87 and round to its
-// precision control. The guard also sets the x87 control word to 64-bit
-// precision, round to nearest, all masked (0x037f, the x87's reset value),
-// under which the DLL's results are those of the Linux library, and on
-// return gives back the caller's control word and exception flags. A caller
-// that masks every x87 exception (the Windows default) keeps its control
-// word and status word apart: the flags are cleared when it had none, else
-// its status word is put back through the x87 environment (fnstenv and
-// fldenv, the slow way, taken only when the call raised a flag it did not
-// have). A caller that unmasks one (Delphi, Fortran runtimes) has its whole
-// environment saved and restored. No exception is left pending.
+// 32-bit x86 (hydrix.dll): the arithmetic runs on SSE2 as well, and the
+// exponential, logarithm and powers are the library's own (numeric/): the
+// x87 computes nothing, so its precision and rounding control cannot change
+// a result and the guard leaves the control word as the caller set it. The
+// calling convention still returns a double in st(0): the x87 loads and
+// stores doubles unchanged, but a load can raise the denormal-operand (or,
+// for a signalling NaN, the invalid) flag, and trap where the caller unmasks
+// it. So the guard keeps the caller's x87 flags: a caller that masks every
+// x87 exception (the Windows default) has its flags cleared when it had
+// none, else its status word put back through the x87 environment (fnstenv
+// and fldenv, the slow way, taken only when the call raised a flag it did
+// not have); a caller that unmasks one (Delphi, Fortran runtimes) has its
+// whole environment saved (fnstenv masks every exception) and restored. No
+// exception is left pending. (tests/reliability checks the DLL's code for
+// x87 instructions other than these moves and the guard's own.)
 //
 // Other targets: the C library's environment functions do the same (saved,
 // set to the default environment, restored). HYDRIX_FP_GUARD_PORTABLE selects
@@ -58,12 +62,8 @@ class FloatingPointGuard {
             // its masks back with its status word: cheaper than switching
             // the masks with the control word twice.
             __asm__ volatile("fnstenv %0" : "=m"(x87_env_) : : "memory");
-            __asm__ volatile("fldcw %0" : : "m"(x87_control) : "memory");
         } else {
             __asm__ volatile("fnstsw %%ax" : "=a"(x87_sw_) : : "memory");
-            if (x87_cw_ != x87_control) {
-                __asm__ volatile("fldcw %0" : : "m"(x87_control) : "memory");
-            }
         }
 #endif
 #if defined(__SSE__)
@@ -86,8 +86,7 @@ class FloatingPointGuard {
             __asm__ volatile("fldenv %0" : : "m"(x87_env_) : "memory");
             return;
         }
-        // The flags first, while every exception is still masked; then the
-        // caller's control word.
+        // The caller's flags (its control word is untouched).
         if ((x87_sw_ & x87_flags) == 0) {
             __asm__ volatile("fnclex" : : : "memory");
         } else {
@@ -99,9 +98,6 @@ class FloatingPointGuard {
                 env.word[1] = (env.word[1] & ~std::uint32_t{x87_flags}) | (x87_sw_ & x87_flags);
                 __asm__ volatile("fldenv %0" : : "m"(env) : "memory");
             }
-        }
-        if (x87_cw_ != x87_control) {
-            __asm__ volatile("fldcw %0" : : "m"(x87_cw_) : "memory");
         }
 #endif
     }
@@ -126,9 +122,7 @@ class FloatingPointGuard {
     static constexpr std::uint32_t mxcsr_control = 0x1f80; // all masked, to nearest
     std::uint32_t mxcsr_;
 #if defined(__i386__)
-    // x87 control word: masks in bits 0-5, precision bits 8-9 (11: 64-bit),
-    // rounding bits 10-11 (00: to nearest).
-    static constexpr std::uint16_t x87_control = 0x037f;
+    // x87 control word: masks in bits 0-5.
     static constexpr std::uint16_t x87_masks = 0x003f;
     // x87 status word: exception flags in bits 0-5, stack fault bit 6,
     // exception summary bit 7.

@@ -8,6 +8,8 @@
 
 #include "ifc67/constants.h"
 #include "liquid/region1.h"
+#include "numeric/exp.h"
+#include "numeric/log.h"
 #include "saturation/saturation_line.h"
 
 namespace hydrix {
@@ -83,7 +85,7 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     // the two: pinned before its call, only the product is left after it.
     double r = s / (-1.0 - s);
     saturation_line::formed_here(r);
-    const double lnT = std::log(T);
+    const double lnT = hydrix::log(T);
     const double z = lnT * r;
     if (z >= expm1_zmin && z <= 0.0) {
         // expm1(z) = z q(z), q by powers of z^2 (Estrin).
@@ -107,7 +109,7 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     }
     // Far outside the correlation's range (molalities of tens or more): the
     // equation as it stands.
-    const double t0 = std::exp(lnT / (1.0 + s)) - T0;
+    const double t0 = hydrix::exp(lnT / (1.0 + s)) - T0;
     saturation_line::pressure<false>(psat, dpsatdt, t0);
 }
 

@@ -2,6 +2,8 @@
 // bits on every machine and build (basic operations only, no fused
 // multiply-add, no C library).
 //
+// Quick path: the same reduction in plain double arithmetic, within 2^-59.3
+// (see quick below); it decides about 98 % of the roundings, the rest go on.
 // Fast path, for -708.3 <= x <= 709.7 (normal results) and an argument
 // correction c (exp(x + c), |c| <= 2^-40; 0 for exp itself):
 //   x = k ln2/128 + r, k = round(128 x/ln2), ln2/128 = C1 + C2 + C3 with C1
@@ -52,7 +54,9 @@ constexpr double C1 = 0x1.62e42fefc0000p-8;       // ln2/128 to 35 bits
 constexpr double C2 = -0x1.c610ca86c0000p-44;     // the next 35 bits
 constexpr double C3 = -0x1.c4c67fc0d0951p-83;     // the rest, rounded
 constexpr double split = 134217729.0;             // 2^27 + 1, Dekker's splitting constant
+constexpr double C2_rounded = -0x1.c610ca86c3899p-44; // ln2/128 - C1 rounded
 constexpr double fast_error = 0x1p-75;            // relative, before the last rounding
+constexpr double quick_error = 0x1.9fdf8bcce534cp-60; // 2^-59.3, relative
 
 // a + b = s + e exactly (Knuth's two-sum).
 inline void two_sum(double a, double b, double& s, double& e) noexcept {
@@ -69,21 +73,84 @@ inline void two_prod(double a, double b, double& p, double& e) noexcept {
     e = ((ah * bh - p) + ah * bt + at * bh) + at * bt;
 }
 
+inline double magnitude(double x) noexcept {
+    return double_of(bits_of(x) & 0x7fffffffffffffffu);
+}
+
 // The correctly rounded y + ey (ey exact, |ey| <= ulp(y)/2, y positive and
 // normal) if a relative error `error` of the exact value cannot change it.
+// No branch on the sign of ey (it would be mispredicted half the time).
 inline bool decides(double y, double ey, double error) noexcept {
     const std::uint64_t u = bits_of(y);
     double half = double_of((u & 0x7ff0000000000000u) - (std::uint64_t{53} << 52));
-    if ((u & 0x000fffffffffffffu) == 0 && ey < 0.0) {
-        half *= 0.5; // below a power of two the spacing is half as wide
+    if ((u & 0x000fffffffffffffu) == 0) {
+        half *= 0.5; // a power of two: the spacing below it is half as wide
     }
-    const double a = ey < 0.0 ? -ey : ey;
-    return a + y * error < half;
+    return magnitude(ey) + y * error < half;
+}
+// The same for an absolute error, y of either sign.
+inline bool decides_absolute(double y, double ey, double error) noexcept {
+    const std::uint64_t u = bits_of(y);
+    double half = double_of((u & 0x7ff0000000000000u) - (std::uint64_t{53} << 52));
+    if ((u & 0x000fffffffffffffu) == 0) {
+        half *= 0.5;
+    }
+    return magnitude(ey) + error < half;
+}
+
+// exp(x + c) by the quick path, scaled by 2^-e: the same reduction with r in
+// one double (r1 - k C2' + c, C2' = ln2/128 - C1 rounded), q = exp(r) - 1 - r
+// to r^6 in double, and T_hi + (T_hi r + (T_hi q + T_lo (1 + r))). Errors,
+// relative: r's two roundings 2^-61, T_hi r and the bracket's last sum
+// 2^-61.4 and 2^-61.3, the rest below 2^-67; in all below 2^-59.6, so
+// quick_error = 2^-59.3 (0.011 ulp at most): 1 argument in 60 or so goes on
+// to the fast path. Sets y and e as fast does.
+template <bool Fused>
+[[gnu::always_inline]] inline double mul_add(double a, double b, double c) noexcept {
+    if constexpr (Fused) {
+        return __builtin_fma(a, b, c); // only in functions compiled for FMA
+    } else {
+        return a * b + c;
+    }
+}
+
+template <bool Fused, bool Corrected>
+[[gnu::always_inline]] inline bool quick_body(double x, double c, double extra, double& y,
+                                              int& e) noexcept {
+    const double t = mul_add<Fused>(x, inv_step, shift);
+    const double kd = t - shift;
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
+    double r = mul_add<Fused>(-kd, C2_rounded, mul_add<Fused>(-kd, C1, x));
+    if constexpr (Corrected) {
+        r += c;
+    }
+    const int j = k & 127;
+    const double T_hi = cr_table::exp2[j][0], T_lo = cr_table::exp2[j][1];
+    // q = r^2 (1/2 + r/6 + r^2 (1/24 + r/120 + r^2/720)), Estrin's scheme
+    const double r2 = r * r;
+    const double a = mul_add<Fused>(r, 1.0 / 6.0, 0.5);
+    const double b = mul_add<Fused>(r, 1.0 / 120.0, 1.0 / 24.0);
+    const double q = r2 * mul_add<Fused>(r2, mul_add<Fused>(r2, 1.0 / 720.0, b), a);
+    const double w = mul_add<Fused>(T_hi, r, mul_add<Fused>(T_hi, q, mul_add<Fused>(T_lo, r, T_lo)));
+    y = T_hi + w;
+    e = k >> 7; // k = 128 e + j
+    const double ey = w - (y - T_hi); // |T_hi| >= |w|
+    // y in [0.99, 2.02]: half an ulp is 2^-54 up to 1 (1 included: below it
+    // the spacing halves) and 2^-53 above (2^-52 from 2 on: 2^-53 is the
+    // safe side); the error relative to y at most 2.02 times the bound.
+    const double half = y <= 1.0 ? 0x1p-54 : 0x1p-53;
+    return magnitude(ey) < half - 2.03 * (quick_error + extra);
+}
+
+inline bool quick(double x, double c, double extra, double& y, int& e) noexcept {
+    return quick_body<false, true>(x, c, extra, y, e);
 }
 
 // exp(x + c) by the fast path, scaled by 2^-e: sets y (in [0.99, 2.02]) and
-// e, and returns whether the rounding is decided.
-inline bool fast(double x, double c, double& y, int& e) noexcept {
+// e, and returns whether the rounding is decided, for an exact value within
+// a relative fast_error + extra of y + ey (extra: the error of the argument
+// x + c itself, for callers that form it).
+inline bool fast(double x, double c, double extra, double& y, int& e) noexcept {
     const double t = x * inv_step + shift;
     const double kd = t - shift;
     std::int32_t k;
@@ -114,11 +181,15 @@ inline bool fast(double x, double c, double& y, int& e) noexcept {
     const double tail = (eR + P_lo) + (T_hi * lo + (T_lo + T_lo * s));
     y = R + tail;
     const double ey = tail - (y - R); // |R| >= |tail|
-    return decides(y, ey, fast_error);
+    return decides(y, ey, fast_error + extra);
 }
 
 inline double power_of_two(int e) noexcept {
     return double_of(static_cast<std::uint64_t>(e + 1023) << 52);
+}
+// y 2^e for a normal result, by the exponent field.
+inline double scaled(double y, int e) noexcept {
+    return double_of(bits_of(y) + (static_cast<std::uint64_t>(static_cast<std::int64_t>(e)) << 52));
 }
 
 // exp(X) correctly rounded from X within `x_error` units: 7, 13, then 25
@@ -152,21 +223,20 @@ struct FromDouble {
 
 } // namespace exp_detail
 
-// exp(x), correctly rounded to nearest.
-inline double exp(double x) noexcept {
-    using namespace exp_detail;
+namespace exp_detail {
+
+// Everything but the quick path, out of line.
+[[gnu::noinline, gnu::cold]] inline double rest(double x) noexcept {
     if (x >= -708.3 && x <= 709.7) {
         if (x < 0x1p-54 && x > -0x1p-54) {
             return 1.0 + x;
         }
         double y;
         int e;
-        if (fast(x, 0.0, y, e)) {
+        if (fast(x, 0.0, 0.0, y, e)) {
             return y * power_of_two(e);
         }
-        // below 2^-54 the argument loses bits to 192 bits of fraction, at most
-        // one unit
-        return accurate(FromDouble{x}, 1);
+        return accurate(FromDouble{x}, 0); // exact on 192 bits for |x| >= 2^-54
     }
     if (x > 709.79) {
         return x * 0x1p1023; // +inf, with the overflow flag (also for +inf)
@@ -178,6 +248,22 @@ inline double exp(double x) noexcept {
         return x + x;
     }
     return accurate(FromDouble{x}, 0);
+}
+
+} // namespace exp_detail
+
+// exp(x), correctly rounded to nearest. Out of line: the compiler would
+// otherwise place the quick path's operations among the caller's, with no
+// gain worth the size, and reorder the operands of the caller's products
+// (which of two NaNs a product keeps depends on their order).
+[[gnu::noinline]] inline double exp(double x) noexcept {
+    using namespace exp_detail;
+    double y;
+    int e;
+    if (magnitude(x) <= 708.3 && quick_body<false, false>(x, 0.0, 0.0, y, e)) {
+        return scaled(y, e);
+    }
+    return rest(x);
 }
 
 } // namespace hydrix

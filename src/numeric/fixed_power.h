@@ -1,7 +1,7 @@
-// z^a for the two fixed exponents of the formulations, with the bits of the
-// C library's pow(z, a) at about half its cost: a = 5/17, the one real power
-// of the IFC-67 sub-region 1 equations (Z^(5/17)), and a = 1.256, that of the
-// surface tension (tau^1.256). Each exponent is the double that pow receives.
+// z^a for the two fixed exponents of the formulations, correctly rounded to
+// nearest: a = 5/17, the one real power of the IFC-67 sub-region 1
+// equations (Z^(5/17)), and a = 1.256, that of the surface tension
+// (tau^1.256). Each exponent is the double the formulas pass.
 //
 // For z in the binades 2^e_min .. 2^(e_max + 1) of the exponent's table,
 // z = 2^e m with m in the interval j = [1 + j/128, 1 + (j+1)/128) of centre
@@ -14,22 +14,20 @@
 // The value before the last rounding, K_hi + (K_hi P + K_lo), lies within
 // 3.5 a 2^-60 of exact relative to it (the roundings of r, of P, and of the
 // small bracket, each of order a 2^-61), that is within 0.0275 a ulp. It
-// therefore rounds correctly unless the exact value lies that close to a
-// rounding midpoint; the C library's pow (glibc: within 0.509 ulp plus
-// 4.1e-5 ulp per unit of |a log z|) rounds correctly outside 0.01 ulp of
-// one. A value within `window` ulps of a midpoint, or exactly a power of two
-// (where the spacing of the doubles changes), takes the C library's pow, as
-// does z outside the table's binades (zero, negative, infinite, NaN
-// included): in every case the result has the C library's bits
-// (fixed_power_test compares millions of arguments). About 4 % of the
-// sub-region 1 powers and 10 % of the surface-tension powers take the C
-// library's pow.
+// therefore rounds correctly unless the exact value lies within `window`
+// ulps of a rounding midpoint (that bound with a margin), or y is a power of
+// two (where the spacing of the doubles changes): those arguments (about 2 %
+// of the sub-region 1 powers, 4 % of the surface-tension powers), and z
+// outside the table's binades (zero, negative, infinite, NaN included), take
+// the correctly rounded pow_fraction (numeric/pow.h), whose exact cases are
+// z = 1 alone. fixed_power_test compares the two on millions of arguments;
+// tests/rounding checks both against mpmath.
 #ifndef HYDRIX_NUMERIC_FIXED_POWER_H
 #define HYDRIX_NUMERIC_FIXED_POWER_H
 
 #include "numeric/fixed_power_tables.h"
+#include "numeric/pow.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -62,10 +60,10 @@ template <class Table> inline double fixed_power(double z) noexcept {
     using namespace fixed_power_detail;
     namespace table = fixed_power_table;
     constexpr double a = Table::exponent;
-    // Half-width, in ulps, of the band around a rounding midpoint where the
-    // C library decides: this evaluation's error before rounding plus the C
-    // library's distance from correct rounding, with a margin.
-    constexpr double window = 0.0275 * a + 0.015;
+    // Half-width, in ulps, of the band around a rounding midpoint where
+    // pow_fraction decides: this evaluation's error before rounding, with a
+    // margin.
+    constexpr double window = 0.0275 * a + 0.005;
     constexpr std::uint64_t lowest = binade(Table::e_min);
     constexpr std::uint64_t highest = binade(Table::e_max + 1); // excluded
     constexpr double b1 = Table::binomial[0], b2 = Table::binomial[1], b3 = Table::binomial[2],
@@ -74,7 +72,7 @@ template <class Table> inline double fixed_power(double z) noexcept {
 
     const std::uint64_t u = bits_of(z);
     if (u - lowest >= highest - lowest) {
-        return std::pow(z, a); // outside the table's binades, or not a positive number
+        return pow_fraction(z, a); // outside the table's binades, or not a positive number
     }
     const std::uint64_t k = (u - lowest) >> 45; // 128 (e - e_min) + j
     const std::uint64_t j = k & 127;
@@ -90,8 +88,10 @@ template <class Table> inline double fixed_power(double z) noexcept {
     const double ey = (K_hi - y) + s;
     const std::uint64_t yu = bits_of(y);
     const double half = double_of((yu & exponent) - (std::uint64_t{53} << 52));
-    if (std::fabs(std::fabs(ey) - half) < half * (2.0 * window) || (yu & mantissa) == 0) {
-        return std::pow(z, a);
+    const double aey = ey < 0.0 ? -ey : ey;
+    const double gap = aey - half;
+    if ((gap < 0.0 ? -gap : gap) < half * (2.0 * window) || (yu & mantissa) == 0) {
+        return pow_fraction(z, a);
     }
     return y;
 }

@@ -1,7 +1,8 @@
-// The fixed powers z^(5/17) and z^1.256 by tables against the C library's
-// pow: the same bits for every argument, inside the tables' range (where the
-// value is formed from them, and near rounding midpoints where it hands
-// over) and outside it.
+// The fixed powers z^(5/17) and z^1.256 by tables against pow_fraction, the
+// correctly rounded power they hand over to (numeric/pow.h; tests/rounding
+// checks both against mpmath): the same bits for every argument, inside the
+// tables' range (where the value is formed from them, and near rounding
+// midpoints where it hands over) and outside it.
 #include "numeric/fixed_power.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,16 @@ std::uint64_t bits(double x) {
     return u;
 }
 
-// The number of arguments whose power differs in any bit from std::pow; the
+// The number of arguments whose power differs in any bit from pow_fraction; the
 // first few are reported.
 std::size_t differences(double (*power)(double), double a, const std::vector<double>& zs) {
     std::size_t n = 0;
     for (const double z : zs) {
         const double got = power(z);
-        const double want = std::pow(z, a);
+        const double want = pow_fraction(z, a);
         if (bits(got) != bits(want) && !(std::isnan(got) && std::isnan(want))) {
             if (++n <= 5) {
-                ADD_FAILURE() << std::hexfloat << "z = " << z << ": " << got << ", pow gives "
+                ADD_FAILURE() << std::hexfloat << "z = " << z << ": " << got << ", pow_fraction gives "
                               << want;
             }
         }
@@ -53,11 +54,11 @@ const Power powers[] = {
     {"tau^1.256", power_1_256, 1.256, -8, -1, 1e-3, 0.58},
 };
 
-TEST(FixedPower, RandomArgumentsHaveTheBitsOfPow) {
+TEST(FixedPower, RandomArgumentsHaveTheBitsOfTheGeneralPower) {
     // Log-uniform over the tables' binades and uniform over the arguments of
     // the formulas: some of these lie close enough to a rounding midpoint to
     // be handed over, the rest are formed from the tables and must round as
-    // pow does.
+    // the general power does.
     for (const Power& w : powers) {
         std::mt19937_64 rng(20261230);
         std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -101,7 +102,7 @@ TEST(FixedPower, IntervalEdgesAndTheEndsOfTheTables) {
     }
 }
 
-TEST(FixedPower, ArgumentsOutsideTheTablesGoToPow) {
+TEST(FixedPower, ArgumentsOutsideTheTablesGoToTheGeneralPower) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<double> zs = {0.0,

@@ -9,8 +9,10 @@
 #ifndef HYDRIX_NUMERIC_LANES_H
 #define HYDRIX_NUMERIC_LANES_H
 
+#include "numeric/exp.h"
 #include "numeric/fixed_power.h"
 #include "numeric/log.h"
+#include "numeric/pow.h"
 #include "numeric/ten_to.h"
 
 #include <cmath>
@@ -37,13 +39,14 @@ template <> struct Lanes<double> {
     static double splat(double x) noexcept { return x; }
     static double select(bool m, double a, double b) noexcept { return m ? a : b; }
     static double sqrt(double x) noexcept { return std::sqrt(x); }
-    static double exp(double x) noexcept { return std::exp(x); }
-    // The library's own logarithm, correctly rounded (numeric/log.h).
+    // The library's own correctly rounded functions (numeric/exp.h, log.h,
+    // pow.h, ten_to.h): the same bits on every machine, and in the vector lanes.
+    static double exp(double x) noexcept { return hydrix::exp(x); }
     static double log(double x) noexcept { return hydrix::log(x); }
-    // The sub-region 1 power Z^(5/17) by its own tables, with the C
-    // library's bits (numeric/fixed_power.h); any other exponent by std::pow.
+    // The sub-region 1 power Z^(5/17) by its own tables
+    // (numeric/fixed_power.h); another fixed exponent by pow_fraction.
     static double pow(double x, double y) noexcept {
-        return y == 5.0 / 17.0 ? power_5_17(x) : std::pow(x, y);
+        return y == 5.0 / 17.0 ? power_5_17(x) : pow_fraction(x, y);
     }
     static double ten_to(double x) noexcept { return hydrix::ten_to(x); }
     // Row round(x) of a table, x in [0, R - 1], read in place: rounded by

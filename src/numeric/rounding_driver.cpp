@@ -4,7 +4,10 @@
 // accurate path whatever the fast path would decide, so that the checks
 // reach it with every argument.
 #include "numeric/exp.h"
+#include "numeric/fixed_power.h"
 #include "numeric/log.h"
+#include "numeric/pow.h"
+#include "numeric/ten_to.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,15 +23,22 @@ double exp_accurate(double x) {
 }
 
 double log_accurate(double x) {
-    double y;
+    double y, ey, error;
     log_detail::Parts p;
-    log_detail::fast(x, y, p);
-    if (p.k == -1 && p.m >= 2.0 - 1.0 / 128.0) {
-        p.k = 0;
-        p.m = x;
-        p.log_m = y;
-    }
+    log_detail::fast(x, y, ey, error, p);
+    log_detail::next_to_one(x, y, p);
     return log_detail::accurate(p, y < 0.0);
+}
+
+template <int A> double pow_accurate(double z) {
+    const double a = A == 0 ? 5.0 / 17.0 : 1.256;
+    if (!(z > 0.0) || z == 1.0 || !(z < 1e300)) {
+        return pow_fraction(z, a);
+    }
+    double l, el, error;
+    log_detail::Parts p;
+    log_detail::fast(z, l, el, error, p);
+    return pow_detail::accurate(z, a, l, p);
 }
 
 struct Function {
@@ -41,6 +51,14 @@ const Function functions[] = {
     {"exp.accurate", exp_accurate},
     {"log", [](double x) { return hydrix::log(x); }},
     {"log.accurate", log_accurate},
+    {"ten_to", [](double x) { return hydrix::ten_to(x); }},
+    {"ten_to.accurate", [](double x) { return ten_to_detail::accurate(x); }},
+    {"pow_5_17", power_5_17},
+    {"pow_5_17.general", [](double z) { return pow_fraction(z, 5.0 / 17.0); }},
+    {"pow_5_17.accurate", pow_accurate<0>},
+    {"pow_1_256", power_1_256},
+    {"pow_1_256.general", [](double z) { return pow_fraction(z, 1.256); }},
+    {"pow_1_256.accurate", pow_accurate<1>},
 };
 
 } // namespace

@@ -36,14 +36,10 @@ double exp_accurate(double x) {
     return exp_detail::accurate(exp_detail::FromDouble{x}, 0);
 }
 double log_accurate(double x) {
-    double y;
+    double y, ey, error;
     log_detail::Parts p;
-    log_detail::fast(x, y, p);
-    if (p.k == -1 && p.m >= 2.0 - 1.0 / 128.0) {
-        p.k = 0;
-        p.m = x;
-        p.log_m = y;
-    }
+    log_detail::fast(x, y, ey, error, p);
+    log_detail::next_to_one(x, y, p);
     return log_detail::accurate(p, y < 0.0);
 }
 

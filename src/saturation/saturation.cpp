@@ -4,6 +4,7 @@
 #include "saturation/saturation.h"
 
 #include "numeric/fixed_power.h"
+#include "numeric/log.h"
 #include "saturation/saturation_line.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ void saturation_temperature_counted(double& tsat, double& dtsatdp, double p, dou
         ierr = 2;
         return;
     }
-    double t = tguess < tguess_min ? est_num / (est_const - std::log(p)) - T0 : tguess;
+    double t = tguess < tguess_min ? est_num / (est_const - hydrix::log(p)) - T0 : tguess;
 
     // Newton's method on psat(t) = p. The stopping test judges the residual of
     // the temperature just evaluated, so the result is one step beyond it and

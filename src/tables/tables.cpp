@@ -12,6 +12,7 @@
 #include "ifc67/constants.h"
 #include "liquid/liquid.h"
 #include "liquid/region1.h"
+#include "numeric/log.h"
 #include "saturation/saturation.h"
 #include "steam/region2.h"
 #include "steam/steam.h"
@@ -79,11 +80,11 @@ double psat_at(double tc) noexcept {
 // root from below after the first step. dpdt is the slope at the returned tc.
 // False when the iteration does not settle.
 bool saturation_line_at(double p, double& tc, double& dpdt) noexcept {
-    tc = 4606.0 / (24.02 - std::log(p)) - T0;
+    tc = 4606.0 / (24.02 - hydrix::log(p)) - T0;
     for (int i = 0; i < tsat_max_steps; ++i) {
         double ps = nan, dps = nan;
         saturation_pressure(ps, dps, true, tc);
-        const double step = -std::log(ps / p) * ps / dps;
+        const double step = -hydrix::log(ps / p) * ps / dps;
         tc += step;
         if (std::fabs(step) <= tsat_last_step) {
             double ps_final = nan;

@@ -385,19 +385,24 @@ DWORD WINAPI run_thread(LPVOID arg) {
 
 } // namespace
 
-// `legacy_host_win32 grid`: dense grids (60 x 40) over the validity of each
-// procedure, with and without slopes; the inputs of each call and what it
-// left, one line each in hex, for the comparison with the Linux library.
-void print_grid() {
+// `legacy_host_win32 grid [K]`: dense grids (60 x 40) over the validity of
+// each procedure, with and without slopes, each call made under the host
+// setting K of the trap table (none given: the default setting); the inputs
+// of each call and what it left, one line each in hex, for the comparison
+// with the Linux library.
+void print_grid(const HostSetting& h) {
     for (const Export& e : kExports) {
         void* fn = resolve(e);
         if (!fn)
             continue;
         for (const State& s : grid(e.domain, 60, 40, psat_of)) {
             for (std::int32_t deriv : trap_derivs(e)) {
-                CallBuffers b(e, s, deriv);
-                invoke(e, fn, b.out, b.in, deriv, &b.ierr);
-                const Outcome o = outcome_of(b);
+                // through the wrapper that loads the setting, with its
+                // checks of the state the call leaves (a failure prints a
+                // FAIL line, which the comparison cannot read)
+                Outcome o;
+                if (!guarded_call(e, fn, s, deriv, h, 0, 0, -1, o))
+                    continue;
                 std::printf("%s %d", e.name, static_cast<int>(deriv));
                 for (int i = 0; i < 3; ++i)
                     std::printf(" %016llx", static_cast<unsigned long long>(bits_of(s.in[i])));
@@ -423,7 +428,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc > 1 && std::strcmp(argv[1], "grid") == 0) {
-        print_grid();
+        const int k = argc > 2 ? std::atoi(argv[2]) : -1;
+        print_grid(k >= 0 && k < kHostSettingCount ? kHostSettings[k] : kDefaultSetting);
         return 0;
     }
     self_test();

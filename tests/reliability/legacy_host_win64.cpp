@@ -23,7 +23,10 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <immintrin.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -31,6 +34,7 @@
 
 #include "exports.h"
 #include "states.h"
+#include "trap_table.h"
 
 using namespace hydrix::reliability;
 
@@ -435,7 +439,41 @@ void self_test() {
 
 } // namespace
 
-int main() {
+// `legacy_host_win64 grid [K]`: as legacy_host_win32's grid: dense grids
+// (60 x 40) over the validity of each procedure, each call made under the
+// host setting K of the trap table (its x87 control word and MXCSR loaded
+// around the call; none given: the default setting), one line per call in
+// hex for the comparison with the Linux library. A trap ends the program.
+void print_grid(const hydrix::reliability::HostSetting& h) {
+    for (const Export& e : kExports) {
+        void* fn = resolve(e);
+        if (!fn)
+            continue;
+        for (const State& s : grid(e.domain, 60, 40, psat_of)) {
+            for (std::int32_t deriv : trap_derivs(e)) {
+                CallBuffers b(e, s, deriv);
+                std::uint16_t cw_host;
+                const std::uint32_t mxcsr_host = _mm_getcsr();
+                __asm__ volatile("fnstcw %0" : "=m"(cw_host));
+                const std::uint16_t cw = h.x87_cw;
+                __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(cw));
+                _mm_setcsr(h.mxcsr);
+                invoke(e, fn, b.out, b.in, deriv, &b.ierr);
+                _mm_setcsr(mxcsr_host);
+                __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(cw_host));
+                const Outcome o = outcome_of(b);
+                std::printf("%s %d", e.name, static_cast<int>(deriv));
+                for (int i = 0; i < 3; ++i)
+                    std::printf(" %016llx", static_cast<unsigned long long>(bits_of(s.in[i])));
+                for (int i = 0; i < 3; ++i)
+                    std::printf(" %016llx", static_cast<unsigned long long>(o.out[i]));
+                std::printf(" %d\n", static_cast<int>(o.ierr));
+            }
+        }
+    }
+}
+
+int main(int argc, char** argv) {
     AddVectoredExceptionHandler(1, on_exception);
     for (int i = 0; i < 20; ++i)
         hx_xmm_in[i] = 0x3ff0000000000000ull + 0x0101010101ull * static_cast<unsigned>(i + 1);
@@ -449,6 +487,12 @@ int main() {
         std::printf("FAIL LoadLibrary(hydrix.dll): error %lu\n",
                     static_cast<unsigned long>(GetLastError()));
         return 1;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "grid") == 0) {
+        using namespace hydrix::reliability;
+        const int k = argc > 2 ? std::atoi(argv[2]) : -1;
+        print_grid(k >= 0 && k < kHostSettingCount ? kHostSettings[k] : kDefaultSetting);
+        return 0;
     }
     self_test();
 
@@ -467,7 +511,7 @@ int main() {
             for (const Refused& r : refused(e.domain))
                 states.push_back(r);
         }
-        for (const HostSetting& h : kSettings) {
+        for (const auto& h : kSettings) {
             for (const auto& [s, expected] : states) {
                 for (std::int32_t deriv : derivs) {
                     if (!has_deriv(e) && deriv != 1)
@@ -479,7 +523,7 @@ int main() {
         }
     }
     long ext = 0;
-    for (const HostSetting& h : kSettings)
+    for (const auto& h : kSettings)
         ext += ext_calls(h);
     std::printf("%ld calls to %d procedures and %ld to hydrix_ext.h under %d host settings\n",
                 calls, kExportCount, ext, static_cast<int>(sizeof kSettings / sizeof kSettings[0]));

@@ -1,14 +1,12 @@
 // hydrix.dll under Wine against the Linux library, bit for bit, over dense
-// validity grids of every procedure: the DLL host prints each call's inputs
-// and what it left (legacy_host_win32 grid), and the same call is made here.
-// The statuses must be the same, and so must every output that is not a
-// finite number (the unwritten ones included). Finite outputs may differ in
-// the last bits: the DLL's exponential, logarithm and power are the C
-// runtime's x87 routines (at 64-bit precision, the library's own setting
-// whatever the host's), which do not always round as the Linux C library's
-// do, and a one-ulp difference there grows through the formula that uses
-// it (most in the Haas (1976) vapour pressure, exp(ln T / (A + B T))). The
-// test prints, per procedure, how many calls differ and by how many ulp.
+// validity grids of every procedure (built twice: for the 32-bit and for the
+// 64-bit DLL): the DLL host prints each call's inputs and what it left
+// (legacy_host_win32 or legacy_host_win64 grid K, each call under the host
+// setting K of the trap table: x87 precision of 24, 53 and 64 bits, every
+// rounding mode, flush to zero and denormals are zero, exceptions unmasked),
+// and the same call is made here. Statuses and every output must have the
+// same bits: the library's exponential, logarithm and powers are its own and
+// correctly rounded (numeric/), and nothing it computes goes through the x87.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,18 +43,17 @@ long long ulps(std::uint64_t a, std::uint64_t b) {
     return d < 0 ? -d : d;
 }
 
-// The largest difference on these grids is 4 ulp; with the x87 at 53-bit
-// precision it would be over 11000 ulp.
-constexpr long long kMaxUlps = 32;
-
 struct Tally {
     long calls = 0, differing = 0;
     long long max_ulps = 0;
 };
 
-TEST(WineGrid, DllAgreesWithLinuxLibrary) {
-    const std::string out =
-        run(std::string(HYDRIX_WINE) + " " + HYDRIX_LEGACY_HOST + " grid 2>/dev/null");
+class WineGrid : public ::testing::TestWithParam<int> {};
+
+TEST_P(WineGrid, DllAgreesWithLinuxLibrary) {
+    const int setting = GetParam();
+    const std::string out = run(std::string(HYDRIX_WINE) + " " + HYDRIX_LEGACY_HOST + " grid " +
+                                std::to_string(setting) + " 2>/dev/null");
     std::istringstream lines(out);
     std::map<std::string, Tally> tally;
     Tally all;
@@ -94,7 +91,7 @@ TEST(WineGrid, DllAgreesWithLinuxLibrary) {
         ++all.differing;
         t.max_ulps = std::max(t.max_ulps, worst);
         all.max_ulps = std::max(all.max_ulps, worst);
-        if (!comparable || worst > kMaxUlps) {
+        if (all.differing <= 20) {
             char row[400];
             std::snprintf(row, sizeof row,
                           "  %s(%.17g, %.17g, %.17g) deriv %d: Linux %.17g %.17g %.17g status %d, "
@@ -107,10 +104,8 @@ TEST(WineGrid, DllAgreesWithLinuxLibrary) {
         }
     }
     EXPECT_GT(all.calls, 1000);
-    EXPECT_TRUE(text.empty()) << "calls whose status, non-finite output or value differ by more "
-                                 "than "
-                              << kMaxUlps << " ulp:\n"
-                              << text;
+    EXPECT_EQ(all.differing, 0) << "calls whose status or outputs differ (the first 20):\n"
+                                << text;
     for (const auto& [name, t] : tally) {
         std::printf("%-18s %5ld calls, %4ld differ, at most %lld ulp\n", name.c_str(), t.calls,
                     t.differing, t.max_ulps);
@@ -118,5 +113,8 @@ TEST(WineGrid, DllAgreesWithLinuxLibrary) {
     std::printf("%ld grid calls, %ld differ, at most %lld ulp\n", all.calls, all.differing,
                 all.max_ulps);
 }
+
+// -1: the default setting; then each setting of the trap table.
+INSTANTIATE_TEST_SUITE_P(HostSettings, WineGrid, ::testing::Range(-1, kHostSettingCount));
 
 } // namespace

@@ -40,6 +40,23 @@ RANGES = [
     ("log.accurate", "all positive normal doubles", "bits", (-1022, 1023, 1)),
     ("log.accurate", "1 + [2^-53, 2^-7]", "near_one", (1,)),
     ("log.accurate", "1 - [2^-54, 2^-8]", "near_one", (-1,)),
+    ("ten_to", "[-323.6, 308.25]", "uniform", (-323.6, 308.25)),
+    ("ten_to", "[0.3, 2] (liquid viscosity)", "uniform", (0.3, 2.0)),
+    ("ten_to", "+-[2^-60, 2^-1]", "bits", (-60, -1, 0)),
+    ("ten_to.accurate", "[-323.6, 308.25]", "uniform", (-323.6, 308.25)),
+    ("ten_to.accurate", "[0.3, 2] (liquid viscosity)", "uniform", (0.3, 2.0)),
+    ("pow_5_17", "[2^-4, 2) (the table's binades)", "bits", (-4, 0, 1)),
+    ("pow_5_17", "[0.15, 1.95] (sub-region 1)", "uniform", (0.15, 1.95)),
+    ("pow_5_17", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("pow_5_17.general", "[0.15, 1.95]", "uniform", (0.15, 1.95)),
+    ("pow_5_17.accurate", "[0.15, 1.95]", "uniform", (0.15, 1.95)),
+    ("pow_5_17.accurate", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("pow_1_256", "[2^-8, 1) (the table's binades)", "bits", (-8, -1, 1)),
+    ("pow_1_256", "[1e-3, 0.58] (surface tension)", "uniform", (1e-3, 0.58)),
+    ("pow_1_256", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("pow_1_256.general", "[1e-3, 0.58]", "uniform", (1e-3, 0.58)),
+    ("pow_1_256.accurate", "[1e-3, 0.58]", "uniform", (1e-3, 0.58)),
+    ("pow_1_256.accurate", "all positive normal doubles", "bits", (-1022, 1023, 1)),
 ]
 
 
@@ -97,14 +114,19 @@ def main():
         if a.only and name != a.only:
             continue
         rng = random.Random(a.seed * 1000 + index)
-        xs = [draw(kind, params, rng) for _ in range(a.count)]
-        got = run(a.driver, name, xs)
-        step = 5000
-        chunks = [(name, xs[i:i + step], got[i:i + step]) for i in range(0, len(xs), step)]
-        bad = [b for part in (pool.map(check_chunk, chunks) if pool else map(check_chunk, chunks))
-               for b in part]
+        bad = []
+        done = 0
+        while done < a.count:  # in batches, so that 10^7 arguments fit in memory
+            n = min(200000, a.count - done)
+            xs = [draw(kind, params, rng) for _ in range(n)]
+            got = run(a.driver, name, xs)
+            step = 5000
+            chunks = [(name, xs[i:i + step], got[i:i + step]) for i in range(0, len(xs), step)]
+            bad += [b for part in (pool.map(check_chunk, chunks) if pool else
+                                   map(check_chunk, chunks)) for b in part]
+            done += n
         failures += len(bad)
-        print(f"{name:16s} {label:42s} {len(xs):9d} arguments, {len(bad)} misrounded", flush=True)
+        print(f"{name:18s} {label:38s} {done:9d} arguments, {len(bad)} misrounded", flush=True)
         for x, g, r in bad[:5]:
             print(f"    {name}({x!r} = {reference.bits(x):016x}): got {g:016x}, nearest {r:016x}")
     sys.exit(1 if failures else 0)
