@@ -5,7 +5,10 @@
 // function and its accurate path alone must give the result's bits. The
 // random arguments against mpmath are tests/rounding/check_rounding.py.
 #include "numeric/exp.h"
+#include "numeric/fixed_power.h"
 #include "numeric/log.h"
+#include "numeric/pow.h"
+#include "numeric/ten_to.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,30 @@ double log_accurate(double x) {
     return log_detail::accurate(p, y < 0.0);
 }
 
+template <int A> double pow_accurate(double z) {
+    const double a = A == 0 ? 5.0 / 17.0 : 1.256;
+    double l, el, error;
+    log_detail::Parts p;
+    log_detail::fast(z, l, el, error, p);
+    return pow_detail::accurate(z, a, l, p);
+}
+
+// Each function of the cases file: the function itself, and its accurate
+// path alone.
+struct Function {
+    const char* name;
+    double (*f)(double);
+    double (*accurate)(double);
+};
+const Function functions[] = {
+    {"exp", [](double x) { return hydrix::exp(x); }, exp_accurate},
+    {"log", [](double x) { return hydrix::log(x); }, log_accurate},
+    {"ten_to", [](double x) { return hydrix::ten_to(x); },
+     [](double x) { return ten_to_detail::accurate(x); }},
+    {"pow_5_17", power_5_17, pow_accurate<0>},
+    {"pow_1_256", power_1_256, pow_accurate<1>},
+};
+
 struct Case {
     std::string name;
     double x;
@@ -73,14 +100,20 @@ TEST(CorrectRounding, HardCasesAndBoundaries) {
     const std::vector<Case> cases = hard_cases();
     ASSERT_GT(cases.size(), 100u);
     for (const Case& c : cases) {
-        const bool is_exp = c.name == "exp";
-        const double got = is_exp ? hydrix::exp(c.x) : hydrix::log(c.x);
-        EXPECT_EQ(bits(got), c.want) << c.name << "(" << c.x << ") " << c.distance;
+        const Function* f = nullptr;
+        for (const Function& g : functions) {
+            f = c.name == g.name ? &g : f;
+        }
+        ASSERT_NE(f, nullptr) << c.name;
+        EXPECT_EQ(bits(f->f(c.x)), c.want) << c.name << "(" << c.x << ") " << c.distance;
         // The accurate path alone, inside its domain (the ends beyond it
-        // are the special values below).
-        if (c.distance != "-" || (is_exp ? c.x > -745.2 && c.x < 709.79 : true)) {
-            const double acc = is_exp ? exp_accurate(c.x) : log_accurate(c.x);
-            EXPECT_EQ(bits(acc), c.want) << c.name << ".accurate(" << c.x << ")";
+        // are special values; 10^23, a midpoint, is an exact case the
+        // function settles before it).
+        const bool inside = c.name == "exp"      ? c.x > -745.2 && c.x < 709.79
+                            : c.name == "ten_to" ? c.x > -323.7 && c.x < 308.3 && c.x != 23.0
+                                                 : true;
+        if (inside) {
+            EXPECT_EQ(bits(f->accurate(c.x)), c.want) << c.name << ".accurate(" << c.x << ")";
         }
     }
 }
@@ -116,8 +149,24 @@ TEST(CorrectRounding, SpecialValues) {
     }
     for (const double x : {nan, -1.0, -inf, -tiny}) {
         EXPECT_TRUE(std::isnan(hydrix::log(x))) << "log(" << x << ")";
+        EXPECT_TRUE(std::isnan(power_5_17(x))) << "power_5_17(" << x << ")";
+        EXPECT_TRUE(std::isnan(power_1_256(x))) << "power_1_256(" << x << ")";
     }
     EXPECT_TRUE(std::isnan(hydrix::exp(nan)));
+    EXPECT_TRUE(std::isnan(hydrix::ten_to(nan)));
+    // The powers' one exact case, and their ends; 10^x's infinities.
+    for (double (*p)(double) : {power_5_17, power_1_256}) {
+        EXPECT_EQ(bits(p(1.0)), bits(1.0));
+        EXPECT_EQ(bits(p(0.0)), bits(0.0));
+        EXPECT_EQ(bits(p(-0.0)), bits(0.0));
+        EXPECT_EQ(bits(p(inf)), bits(inf));
+    }
+    EXPECT_EQ(bits(pow_fraction(0.0, -5.0 / 17.0)), bits(inf));
+    EXPECT_EQ(bits(pow_fraction(inf, -5.0 / 17.0)), bits(0.0));
+    EXPECT_EQ(bits(hydrix::ten_to(inf)), bits(inf));
+    EXPECT_EQ(bits(hydrix::ten_to(-inf)), bits(0.0));
+    EXPECT_EQ(bits(hydrix::ten_to(0.0)), bits(1.0));
+    EXPECT_EQ(bits(hydrix::ten_to(-0.0)), bits(1.0));
 }
 
 } // namespace

@@ -5,6 +5,9 @@ rounded results by mpmath (reference.py):
 
     /usr/bin/python3 tests/rounding/hard_cases.py > tests/rounding/hard_cases.txt
 
+Exact cases: 10^n for n = 0..22 and the midpoint 10^23 (rounded to even),
+computed exactly in integers; z^a = 1 at z = 1 is a special value of the
+test itself.
 Near midpoints: candidates from the families where the exact value's
 Taylor expansion puts it next to a rounding midpoint (exp of +-(2i+1) 2^-n
 and of 2^-n - ulp, log of 1 +- i 2^-53 and 1 + i 2^-52), measured at 400
@@ -66,6 +69,13 @@ def boundaries():
     points = {
         "exp": [-708.3, 709.7, 709.79, -745.2, 2.0**-54, -(2.0**-54), overflow, under,
                 -708.3964185322641, 1.0, -1.0, 0.5],
+        # 10^x: the exact cases 10^0 .. 10^22, the midpoint 10^23 (5^23 has 54
+        # bits), the thresholds of overflow and of the least subnormal
+        "ten_to": [float(n) for n in range(-3, 25)] + [308.25471555991675, -323.60724533877976,
+                                                      308.3, -323.7, 2.0**-54 / 2.302585092994046],
+        # the powers: 1 (the one exact case), the ends of the tables' binades
+        "pow_5_17": [1.0, 2.0**-4, 2.0, 0.15, 1.95, 2.0**-1022, 1e300],
+        "pow_1_256": [1.0, 2.0**-8, 1.0 - 2.0**-53, 0.58, 1e-3, 2.0**-1022, 1e300],
         "log": [2.0**-1022, 2.0**-1074, 1.0 - 2.0**-53, 1.0 + 2.0**-52, 2.0 - 2.0**-52,
                 float.fromhex("0x1.fffffffffffffp1023"), 1.0 - 2.0**-8, 1.0 + 2.0**-7, 2.0, 0.5, 10.0,
                 1.0 - 1.0 / 256.0 - 2.0**-53, 2.0 - 1.0 / 128.0],
@@ -88,12 +98,20 @@ def main():
     for name, x in boundaries():
         if (name, x) in seen or not (abs(x) < float("inf")):
             continue
-        if name == "log" and (x <= 0.0 or x == 1.0):
+        if name != "exp" and (x <= 0.0 or x == 1.0) and name != "ten_to":
             continue  # special values, a table of their own
+        if name.startswith("pow") and x == 1.0:
+            continue
         seen.add((name, x))
-        y = reference.nearest(name, x) if not (name == "exp" and x > 709.79) else 0x7ff0000000000000
-        if name == "exp" and x < -745.2:
+        if name == "ten_to" and float(x).is_integer() and 0 <= x <= 23:
+            # exact, or (10^23) exactly a midpoint, rounded to even
+            y = reference.round_exact(10**int(x), 0)
+        elif name == "exp" and x > 709.79 or name == "ten_to" and x > 308.3:
+            y = 0x7ff0000000000000
+        elif name == "exp" and x < -745.2 or name == "ten_to" and x < -323.7:
             y = 0
+        else:
+            y = reference.nearest(name, x)
         print(f"{name} {reference.bits(x):016x} {y:016x} -")
 
 
