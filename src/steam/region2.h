@@ -617,17 +617,21 @@ template <bool Deriv, class V>
     }
 }
 
-// The high-temperature formula, a cubic in rho plus a term linear in tc, by
-// Estrin's scheme: (c0 + mu_t tc + c1 rho) + rho^2 (c2 + c3 rho), the part in
-// tc formed before rho; its derivative (c1 + 2 c2 rho) + 3 c3 rho^2 likewise.
+// The high-temperature formula, a cubic in rho plus a term linear in tc, in
+// the formulation's order: the cubic by Horner's scheme, then mu_t tc added.
+// (Estrin's scheme, (c0 + mu_t tc + c1 rho) + rho^2 (c2 + c3 rho), shortened
+// the chain but took vdivph2o's mu to 1.38 ulp at 0.909 MPa, 550.8 °C, where
+// this order gives 0.35; over the dense accuracy grids its 99.9th percentile
+// falls from 1.92 to 1.83 ulps.) The derivative (c1 + 2 c2 rho) + 3 c3 rho^2
+// keeps its two independent terms: by Horner's scheme the 99.9th percentile
+// of dmu/dt, whose sum with mu_t cancels, would grow from 113.8 to 119.3 ulps.
 template <bool Deriv, class V>
 [[gnu::always_inline]] inline void viscosity_high(V tc, const Slopes<V>& rho,
                                                   Slopes<V>& out) noexcept {
     const V x = rho.value;
-    const V x2 = x * x;
-    out.value = ((mu_poly[0] + mu_t * tc) + mu_poly[1] * x) + x2 * (mu_poly[2] + mu_poly[3] * x);
+    out.value = (mu_poly[0] + x * (mu_poly[1] + x * (mu_poly[2] + x * mu_poly[3]))) + mu_t * tc;
     if (Deriv) {
-        const V R = (mu_poly[1] + 2.0 * mu_poly[2] * x) + 3.0 * mu_poly[3] * x2;
+        const V R = (mu_poly[1] + 2.0 * mu_poly[2] * x) + 3.0 * mu_poly[3] * (x * x);
         out.ddp = R * rho.ddp;
         out.ddt = R * rho.ddt + mu_t;
     }
