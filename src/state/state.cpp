@@ -3,7 +3,9 @@
 #include "state/state.h"
 
 #include "ifc67/constants.h"
+#include "saturation/saturation.h"
 #include "state/whole_state.h"
+#include "steam/region2.h"
 #include "validity/validity.h"
 
 #include <cmath>
@@ -33,7 +35,10 @@ std::int32_t report(bool ok, const whole_state::Properties<double>& s,
 }
 
 using ifc67::T0;
-constexpr double tc_line_max = 350.0; // degC, where sub-region 1 ends on the saturation line
+constexpr double tc_line_max = 350.0;  // degC, where sub-region 1 ends on the saturation line
+constexpr double liquid_tc_min = 0.0;  // degC, lowest temperature of both sub-regions
+constexpr double steam_tc_max = 800.0; // degC, highest temperature of sub-region 2
+constexpr double p_max = 100e6;        // Pa, highest pressure of both sub-regions
 
 void clear(hydrix_pt_state& out) noexcept {
     out.phase = 0;
@@ -104,25 +109,41 @@ std::int32_t steam_thermo(double p, double tc, bool slopes, hydrix_pt_state& out
 }
 
 std::int32_t state_at_pt(double p, double tc, bool slopes, hydrix_pt_state& out) noexcept {
-    // Liquid where the liquid range holds it (up to 350 degC, p >= psat(tc),
-    // so that p exactly at psat is the saturated liquid); on its vapour side,
-    // and above 350 degC, steam where the steam range holds it. Otherwise
-    // the reason of the range that would have held the state.
-    hydrix_range_check range;
-    if (tc <= tc_line_max) {
-        check_liquid(p, tc, range);
-        if (range.inside) {
+    // Liquid where the liquid range holds the state: 0 to 350 degC,
+    // psat(tc) <= p <= 100 MPa (so p exactly at psat is the saturated liquid).
+    // Steam where the steam range holds it: 0 < p < psat(tc) up to 350 degC;
+    // above it up to 800 degC, p at most 100 MPa and the boundary pressure
+    // pc L(theta). The tests and the saturation pressure are those of the
+    // range queries (validity/validity.cpp), made here without their texts.
+    if (std::isfinite(p) && tc >= liquid_tc_min && tc <= tc_line_max) {
+        double psat = nan, unused = nan;
+        saturation_pressure(psat, unused, false, tc);
+        if (p >= psat && p <= p_max) {
             return liquid_thermo(p, tc, slopes, out);
         }
-        if (range.reason != HYDRIX_VAPOUR_SIDE) {
-            clear(out);
-            out.reason = range.reason;
-            return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+        if (p < psat && p > 0.0) {
+            return steam_thermo(p, tc, slopes, out);
+        }
+    } else if (std::isfinite(p) && tc > tc_line_max && tc <= steam_tc_max && p > 0.0 &&
+               p <= p_max) {
+        const double theta = (tc + T0) / ifc67::Tc;
+        const double pL = ifc67::pc * (region2::L0 + theta * (region2::L1 + theta * region2::L2));
+        if (!(pL < p_max && p > pL)) {
+            return steam_thermo(p, tc, slopes, out);
         }
     }
-    check_steam(p, tc, range);
+    // Otherwise the range queries themselves decide, and a refused state
+    // takes the reason of the range that would have held it.
+    hydrix_range_check range;
+    check_liquid(p, tc, range);
     if (range.inside) {
-        return steam_thermo(p, tc, slopes, out);
+        return liquid_thermo(p, tc, slopes, out);
+    }
+    if (!(tc <= tc_line_max) || range.reason == HYDRIX_VAPOUR_SIDE) {
+        check_steam(p, tc, range);
+        if (range.inside) {
+            return steam_thermo(p, tc, slopes, out);
+        }
     }
     clear(out);
     out.reason = range.reason;
