@@ -18,9 +18,9 @@
 // 0.003 ulp. Before its last rounding the value is within 0.004 ulp of exact
 // (measured: 0.0032 over 2 10^5 arguments against 40-digit values), so it
 // rounds correctly unless the exact value lies that close to a rounding
-// midpoint. A lane whose value lies within exp_window (0.015 ulp, the bound
-// with a wide margin) of a midpoint therefore takes the scalar exp, which is
-// correctly rounded (3 % of the lanes); every other lane has its bits
+// midpoint. A lane whose value lies within exp_window (0.008 ulp, the bound
+// with a margin) of a midpoint therefore takes the scalar exp, which is
+// correctly rounded (1.6 % of the lanes); every other lane has its bits
 // already (vector_math_test).
 // Arguments beyond |x| < 708, where the result would leave the normal range,
 // and NaN take the scalar exp too.
@@ -31,9 +31,8 @@
 // log1p(r) (to r^8), summed with the errors of the two large additions kept;
 // then y log x as a double plus its exact product error plus the low parts,
 // fed to exp as x + c. Before the last rounding within 0.004 + 0.004 |y| ulp
-// of exact, hence the band of pow_window (kept as wide as when the lanes
-// handed over to a C library's pow within 0.509 ulp: 3.5 % of the lanes for
-// Z^(5/17)); those lanes, bases outside [2^-1000, 2^1000] (zero, negative,
+// of exact, hence the band of pow_window (2 % of the lanes for Z^(5/17));
+// those lanes, bases outside [2^-1000, 2^1000] (zero, negative,
 // infinite, NaN) and products beyond |y log x| < 700 take the scalar power
 // (pow_lane: numeric/fixed_power.h for 5/17, pow.h for another exponent). The exponents
 // with a table of their own (5/17 and -5/17) take a shorter path, without
@@ -108,11 +107,11 @@ constexpr double ln2_lo = 0x1.9ef35793c7673p-41;  // ln2 - ln2_hi
 // before its last rounding, with a margin. The vector exp is within
 // 0.004 ulp before rounding, the vector pow within 0.004 + 0.004 |y| (the
 // rounding of r, scaled by y); the per-|y log x| term covers the vector
-// logarithm's rounding carried through exp. (The bands are those of the time
-// when the lanes handed over to a C library within 0.511 ulp, wider than
-// they need be.)
-constexpr double exp_window = 0.015;
-constexpr double pow_window = 0.015;        // plus the two terms below
+// logarithm's rounding carried through exp. (While the lanes handed over to
+// a C library within 0.511 ulp, the bands were 0.015 wide, to cover its
+// error too; the scalar functions are now correctly rounded.)
+constexpr double exp_window = 0.008;
+constexpr double pow_window = 0.008;        // plus the two terms below
 constexpr double pow_window_per_z = 4.5e-5; // per unit of |y log x|
 constexpr double pow_window_per_y = 0.005;  // per unit of |y|
 
