@@ -55,7 +55,7 @@ std::int32_t with_thermo(bool ok, const whole_state::Properties<double>& s, doub
                          bool slopes, std::int32_t phase, hydrix_pt_state& out) noexcept {
     clear(out);
     if (!ok) {
-        return 2;
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
     hydrix_thermo t;
     const double T = tc + T0;
@@ -69,7 +69,7 @@ std::int32_t with_thermo(bool ok, const whole_state::Properties<double>& s, doub
     t.ds_dp = s.drho_dt * v * v;
     const double Tva2 = T * v * t.alpha * t.alpha;
     t.cv = t.cp - Tva2 / t.kappa_t;
-    // The isentropic compressibility kappa_t - T v alpha^2/cp; w^2 = v/it.
+    // The isentropic compressibility kappa_t - T v alpha^2/cp; w^2 = v/kappa_s.
     const double kappa_s = t.kappa_t - Tva2 / t.cp;
     t.w = std::sqrt(v / kappa_s);
     const bool physical = t.cp > 0.0 && t.kappa_t > 0.0 && kappa_s > 0.0 && t.cv > 0.0 &&
@@ -77,7 +77,7 @@ std::int32_t with_thermo(bool ok, const whole_state::Properties<double>& s, doub
                           std::isfinite(t.alpha) && std::isfinite(t.ds_dp) &&
                           std::isfinite(t.ds_dt);
     if (!physical) {
-        return 2;
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
     if (!slopes) {
         t.ds_dp = nan;
