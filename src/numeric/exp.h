@@ -105,22 +105,19 @@ inline bool decides_absolute(double y, double ey, double error) noexcept {
 // 2^-61.4 and 2^-61.3, the rest below 2^-67; in all below 2^-59.6, so
 // quick_error = 2^-59.3 (0.011 ulp at most): 1 argument in 60 or so goes on
 // to the fast path. Sets y and e as fast does.
-template <bool Fused>
+// a b + c, two roundings (no fused multiply-add: the same bits on every
+// processor).
 [[gnu::always_inline]] inline double mul_add(double a, double b, double c) noexcept {
-    if constexpr (Fused) {
-        return __builtin_fma(a, b, c); // only in functions compiled for FMA
-    } else {
-        return a * b + c;
-    }
+    return a * b + c;
 }
 
-template <bool Fused, bool Corrected>
+template <bool Corrected>
 [[gnu::always_inline]] inline bool quick_body(double x, double c, double extra, double& y,
                                               int& e) noexcept {
-    const double t = mul_add<Fused>(x, inv_step, shift);
+    const double t = mul_add(x, inv_step, shift);
     const double kd = t - shift;
     const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
-    double r = mul_add<Fused>(-kd, C2_rounded, mul_add<Fused>(-kd, C1, x));
+    double r = mul_add(-kd, C2_rounded, mul_add(-kd, C1, x));
     if constexpr (Corrected) {
         r += c;
     }
@@ -128,10 +125,10 @@ template <bool Fused, bool Corrected>
     const double T_hi = cr_table::exp2[j][0], T_lo = cr_table::exp2[j][1];
     // q = r^2 (1/2 + r/6 + r^2 (1/24 + r/120 + r^2/720)), Estrin's scheme
     const double r2 = r * r;
-    const double a = mul_add<Fused>(r, 1.0 / 6.0, 0.5);
-    const double b = mul_add<Fused>(r, 1.0 / 120.0, 1.0 / 24.0);
-    const double q = r2 * mul_add<Fused>(r2, mul_add<Fused>(r2, 1.0 / 720.0, b), a);
-    const double w = mul_add<Fused>(T_hi, r, mul_add<Fused>(T_hi, q, mul_add<Fused>(T_lo, r, T_lo)));
+    const double a = mul_add(r, 1.0 / 6.0, 0.5);
+    const double b = mul_add(r, 1.0 / 120.0, 1.0 / 24.0);
+    const double q = r2 * mul_add(r2, mul_add(r2, 1.0 / 720.0, b), a);
+    const double w = mul_add(T_hi, r, mul_add(T_hi, q, mul_add(T_lo, r, T_lo)));
     y = T_hi + w;
     e = k >> 7; // k = 128 e + j
     const double ey = w - (y - T_hi); // |T_hi| >= |w|
@@ -143,7 +140,7 @@ template <bool Fused, bool Corrected>
 }
 
 inline bool quick(double x, double c, double extra, double& y, int& e) noexcept {
-    return quick_body<false, true>(x, c, extra, y, e);
+    return quick_body<true>(x, c, extra, y, e);
 }
 
 // exp(x + c) by the fast path, scaled by 2^-e: sets y (in [0.99, 2.02]) and
@@ -260,7 +257,7 @@ namespace exp_detail {
     using namespace exp_detail;
     double y;
     int e;
-    if (magnitude(x) <= 708.3 && quick_body<false, false>(x, 0.0, 0.0, y, e)) {
+    if (magnitude(x) <= 708.3 && quick_body<false>(x, 0.0, 0.0, y, e)) {
         return scaled(y, e);
     }
     return rest(x);

@@ -90,7 +90,7 @@ namespace ten_to_detail {
     double r;
     int e;
     if (exp_detail::magnitude(y) <= 708.3 &&
-        exp_detail::quick_body<false, true>(y, c, 0x1p-96, r, e)) {
+        exp_detail::quick_body<true>(y, c, 0x1p-96, r, e)) {
         return exp_detail::scaled(r, e);
     }
     return ten_to_detail::rest(x);
