@@ -208,7 +208,10 @@ inline int export_rank(const std::string& name) {
                                         "hydrix_liquid_state_array",
                                         "dylqh2o+enlqh2o+vdilqh2o",
                                         "hydrix_steam_state",
-                                        "hydrix_steam_state_array"};
+                                        "hydrix_steam_state_array",
+                                        "hydrix_saturation_temperature",
+                                        "hydrix_saturated_at_pressure",
+                                        "hydrix_state_at_ph"};
     for (int i = 0; i < static_cast<int>(sizeof order / sizeof order[0]); ++i) {
         if (name == order[i]) {
             return i;

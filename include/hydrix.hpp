@@ -240,7 +240,7 @@ inline size_t steam_state_array(size_t n, const double* p, const double* tc, hyd
     return ::hydrix_steam_state_array(n, p, tc, slopes ? 1 : 0, out, status);
 }
 
-// ---- Steam tables: saturated phases and the (p, h) state ----
+// ---- Steam tables: the saturation temperature, saturated phases and the (p, h) state ----
 
 // Saturated liquid and vapour on the saturation line: the fields of
 // hydrix_saturated (tc, p, dp_dt, rho_l, rho_v, h_l, h_v, h_lv, mu_l, mu_v,
@@ -262,6 +262,23 @@ inline Saturated saturated_at_temperature(double tc, bool slopes = true) noexcep
 inline Saturated saturated_at_pressure(double p, bool slopes = true) noexcept {
     Saturated r;
     r.status = ::hydrix_saturated_at_pressure(p, slopes ? 1 : 0, &r);
+    return r;
+}
+
+// The saturation temperature tc (degC) at p (Pa) with its slope dtc_dp
+// (K/Pa): the root of the IFC-67 saturation line without iteration, from
+// psat(0 degC) = 610.8 Pa to psat(350 degC) = 16.54 MPa; outside, status 2
+// and both NaN.
+struct SaturationTemperature {
+    double tc;
+    double dtc_dp;
+    std::int32_t status;
+    bool ok() const noexcept { return status == status_success; }
+};
+
+inline SaturationTemperature saturation_temperature(double p) noexcept {
+    SaturationTemperature r;
+    r.status = ::hydrix_saturation_temperature(p, &r.tc, &r.dtc_dp);
     return r;
 }
 

@@ -13,7 +13,8 @@
  *   h in J/kg, wtpct in weight percent NaCl. Array calls take a count n and
  *   one const array of n values per input.
  * - Outputs through one pointer to a result struct; array calls take an
- *   array of n result structs. Every field of a result is written on every
+ *   array of n result structs (the saturation temperature, one value and
+ *   its slope, through two pointers to doubles, or two arrays of n). Every field of a result is written on every
  *   call: a quiet NaN where it holds no valid result (every field when the
  *   status is not 0, and the slopes when they were not requested).
  * - `slopes`: nonzero asks for the slopes; with 0 they are not computed.
@@ -181,6 +182,21 @@ HYDRIX_EXT_API int32_t hydrix_steam_thermo(double p, double tc, int32_t slopes,
 HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_t deriv,
                                              const double* const* inputs, double* const* outputs,
                                              int32_t* status);
+
+/* ---- Saturation temperature -------------------------------------------- */
+
+/* The saturation temperature tc (degC) at p (Pa) and its slope dtc_dp
+   (K/Pa): the root of the IFC-67 saturation-line equation, without
+   iteration (Taylor rows spaced in ln p), within an ulp of the exact root
+   from psat(0 degC) = 610.8 Pa to psat(350 degC) = 16.54 MPa, the range of
+   the saturated phases. Status 2 outside (NaN included), 6 for a NULL
+   pointer. Both outputs are written, NaN when the status is not 0. sateh2o
+   keeps its own Newton iteration from 50 kPa to 100 MPa. */
+HYDRIX_EXT_API int32_t hydrix_saturation_temperature(double p, double* tc, double* dtc_dp);
+/* The same for n pressures: tc[i], dtc_dp[i] and status[i] (status may be
+   NULL); returns the number of elements whose status is not 0. */
+HYDRIX_EXT_API size_t hydrix_saturation_temperature_array(size_t n, const double* p, double* tc,
+                                                          double* dtc_dp, int32_t* status);
 
 /* ---- Saturated phases -------------------------------------------------- */
 

@@ -52,7 +52,8 @@ trap 'rm -rf "$work"' EXIT
 exports=(saprh2o sateh2o surftenh2o dylqh2o complqh2o enlqh2o vdilqh2o vkilqh2o
          dyvph2o compvph2o envph2o vdivph2o vkivph2o saprbrinehaas1976 dylqbrinehaas1970
          hydrix_liquid_state hydrix_steam_state hydrix_liquid_state_array hydrix_steam_state_array
-         hydrix_procedure_array)
+         hydrix_procedure_array hydrix_saturation_temperature hydrix_saturated_at_pressure
+         hydrix_state_at_ph)
 toggles=()
 for name in "${exports[@]}"; do
     toggles+=(--toggle-collect="$name")

@@ -247,6 +247,40 @@ class WholeStates(unittest.TestCase):
         self.assertTrue(all(np.isnan(v[1]) and not np.isnan(v[0]) for v in refused))
 
 
+class SaturationTemperature(unittest.TestCase):
+    # The ends of the range (the doubles psat(0 degC), psat(350 degC)), one
+    # atmosphere, the ulps just outside, NaN.
+    P_MIN, P_MAX = float.fromhex("0x1.31667aecd7dbfp+9"), float.fromhex("0x1.f89ca81cddc6bp+23")
+    INSIDE = [P_MIN, 101325.0, 5e6, P_MAX]
+    OUTSIDE = [math.nextafter(P_MIN, 0.0), math.nextafter(P_MAX, math.inf), np.nan, -1.0]
+
+    def test_elements_are_the_scalar_calls_and_the_ends_are_included(self):
+        p = np.array(self.INSIDE + self.OUTSIDE)
+        r = hydrix.saturation_temperature(p)
+        self.assertEqual(r.status.tolist(), [0] * 4 + [2] * 4)
+        for i, x in enumerate(self.INSIDE):
+            one = hydrix.saturation_temperature(x)
+            self.assertEqual((one.tc, one.dtc_dp), (r.tc[i], r.dtc_dp[i]))
+        self.assertTrue(np.isnan(r.tc[4:]).all() and np.isnan(r.dtc_dp[4:]).all())
+        self.assertTrue(0.0 <= r.tc[0] < 1e-12 and abs(r.tc[3] - 350.0) < 1e-9, r.tc)
+
+    def test_agrees_with_the_newton_iteration_and_its_slope(self):
+        for p in (5e4, 101325.0, 1e6, 1.6e7):
+            r, n = hydrix.saturation_temperature(p), hydrix.sateh2o(p, 0.0)
+            self.assertAlmostEqual(r.tc, n.tsat, delta=1e-6)
+            self.assertAlmostEqual(r.dtc_dp / n.dtsatdp, 1.0, delta=1e-6)
+
+    def test_refusal_raises_for_one_state_and_gives_nan_on_request(self):
+        with self.assertRaises(hydrix.HydrixError) as e:
+            hydrix.saturation_temperature(100.0)
+        self.assertEqual(e.exception.status, 2)
+        r = hydrix.saturation_temperature(100.0, errors="nan")
+        self.assertEqual(r.status, 2)
+        self.assertTrue(math.isnan(r.tc))
+        with self.assertRaises(hydrix.HydrixError):
+            hydrix.saturation_temperature([1e5, 100.0], errors="raise")
+
+
 class Version(unittest.TestCase):
     def test_version_is_the_projects(self):
         with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:

@@ -1,4 +1,5 @@
-// C entry points of the steam tables: saturated phases and the (p, h) state.
+// C entry points of the steam tables: the saturation temperature, saturated
+// phases and the (p, h) state.
 #include "hydrix_ext.h"
 
 #include "boundary/fp_guard.h"
@@ -23,6 +24,25 @@ template <class F> size_t each(size_t n, int32_t* status, F element) {
 } // namespace
 
 extern "C" {
+
+HYDRIX_EXT_API int32_t hydrix_saturation_temperature(double p, double* tc, double* dtc_dp) {
+    if (tc == nullptr || dtc_dp == nullptr) {
+        return HYDRIX_STATUS_INVALID_ARGUMENT;
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::saturation_temperature_at(p, *tc, *dtc_dp);
+}
+
+HYDRIX_EXT_API size_t hydrix_saturation_temperature_array(size_t n, const double* p, double* tc,
+                                                          double* dtc_dp, int32_t* status) {
+    if (n != 0 && (p == nullptr || tc == nullptr || dtc_dp == nullptr)) {
+        return hydrix::refuse_all(n, status);
+    }
+    hydrix::FloatingPointGuard guard;
+    return each(n, status, [&](size_t i) {
+        return hydrix::saturation_temperature_at(p[i], tc[i], dtc_dp[i]);
+    });
+}
 
 HYDRIX_EXT_API int32_t hydrix_saturated_at_temperature(double tc, int32_t slopes,
                                                        hydrix_saturated* out) {

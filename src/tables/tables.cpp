@@ -12,8 +12,8 @@
 #include "ifc67/constants.h"
 #include "liquid/liquid.h"
 #include "liquid/region1.h"
-#include "numeric/log.h"
 #include "saturation/saturation.h"
+#include "saturation/temperature_line.h"
 #include "steam/region2.h"
 #include "steam/steam.h"
 
@@ -34,6 +34,10 @@ constexpr double tc_min = 0.0;        // degC, lowest temperature of both sub-re
 constexpr double tc_line_max = 350.0; // degC, where sub-region 1 ends on the saturation line
 constexpr double tc_max = 800.0;      // degC, highest temperature of sub-region 2
 constexpr double p_max = 100.0e6;     // Pa, highest pressure of both sub-regions
+// psat(0 degC) and psat(350 degC), Pa, as the saturation pressure gives them:
+// the ends of the saturation line that both sub-regions reach.
+constexpr double p_line_min = saturation_line::temperature_p_min;
+constexpr double p_line_max = saturation_line::temperature_p_max;
 
 // The IFC-67 function L, betaL = L0 + L1 theta + L2 theta^2: the reduced
 // pressure of the boundary of sub-region 2 above 350 degC, with the
@@ -42,10 +46,6 @@ using region2::L0;
 using region2::L1;
 using region2::L2;
 
-// Newton on ln psat: a step below this (K) leaves an error of order
-// (step^2)/T, far under the resolution of the temperature.
-constexpr double tsat_last_step = 1e-7;
-constexpr int tsat_max_steps = 50;
 // Newton on the enthalpy: the evaluation after a step below this (K) is the
 // last; at most t_max_evaluations in all (bisection included).
 constexpr double t_last_step = 1e-6;
@@ -66,36 +66,6 @@ void clear(hydrix_saturated_entropy& out) noexcept {
 
 void clear(hydrix_ps_state& out) noexcept {
     out = hydrix_ps_state{0, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan};
-}
-
-double psat_at(double tc) noexcept {
-    double ps = nan, unused = nan;
-    saturation_pressure(ps, unused, false, tc);
-    return ps;
-}
-
-// Saturation temperature tc (degC) at p (Pa) by Newton on
-// f(T) = ln(psat(T)/p), which is nearly linear in 1/T and concave in T: from
-// the start estimate 4606/(24.02 - ln p) - 273.15 the iterates approach the
-// root from below after the first step. dpdt is the slope at the returned tc.
-// False when the iteration does not settle.
-bool saturation_line_at(double p, double& tc, double& dpdt) noexcept {
-    tc = 4606.0 / (24.02 - hydrix::log(p)) - T0;
-    for (int i = 0; i < tsat_max_steps; ++i) {
-        double ps = nan, dps = nan;
-        saturation_pressure(ps, dps, true, tc);
-        const double step = -hydrix::log(ps / p) * ps / dps;
-        tc += step;
-        if (std::fabs(step) <= tsat_last_step) {
-            double ps_final = nan;
-            saturation_pressure(ps_final, dpdt, true, tc);
-            return std::isfinite(tc) && std::isfinite(dpdt);
-        }
-        if (!std::isfinite(tc)) {
-            return false;
-        }
-    }
-    return false;
 }
 
 // Every field of the saturated phases at (p, tc) on the line, dpdt = dpsat/dT.
@@ -147,13 +117,15 @@ std::int32_t saturated_on_line(double p, double tc, double dpdt, bool slopes,
 }
 
 // The saturation temperature at p, for p from psat(0 degC) to psat(350 degC)
-// (the caller tests the range); the result is held inside 0..350 degC, where
-// rounding could leave it a few ulp beyond.
+// (the caller tests the range), from the Taylor rows of the saturation
+// temperature; dpdt = dpsat/dT there, the reciprocal of its slope. The
+// result is held inside 0..350 degC, where rounding could leave it a few ulp
+// beyond.
 std::int32_t saturation_temperature_in_range(double p, double& tc, double& dpdt) noexcept {
-    if (!saturation_line_at(p, tc, dpdt)) {
-        return HYDRIX_STATUS_NOT_CONVERGED;
-    }
+    double dtc_dp = nan;
+    saturation_line::temperature_tabulated(p, tc, dtc_dp);
     tc = std::fmin(std::fmax(tc, tc_min), tc_line_max);
+    dpdt = 1.0 / dtc_dp;
     return HYDRIX_STATUS_SUCCESS;
 }
 
@@ -476,7 +448,7 @@ std::int32_t saturated_at_temperature(double tc, bool slopes, hydrix_saturated& 
 
 std::int32_t saturated_at_pressure(double p, bool slopes, hydrix_saturated& out) noexcept {
     clear(out);
-    if (!(p >= psat_at(tc_min) && p <= psat_at(tc_line_max))) {
+    if (!(p >= p_line_min && p <= p_line_max)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
     double tc = nan, dpdt = nan;
@@ -487,16 +459,27 @@ std::int32_t saturated_at_pressure(double p, bool slopes, hydrix_saturated& out)
     return saturated_on_line(p, tc, dpdt, slopes, out);
 }
 
+std::int32_t saturation_temperature_at(double p, double& tc, double& dtc_dp) noexcept {
+    if (!(p >= saturation_line::temperature_p_min && p <= saturation_line::temperature_p_max)) {
+        tc = nan;
+        dtc_dp = nan;
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+    }
+    saturation_line::temperature_tabulated(p, tc, dtc_dp);
+    tc = std::fmin(std::fmax(tc, tc_min), tc_line_max);
+    return HYDRIX_STATUS_SUCCESS;
+}
+
 std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) noexcept {
     clear(out);
     if (!(p > 0.0 && p <= p_max) || std::isnan(h)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
-    if (p < psat_at(tc_min)) {
+    if (p < p_line_min) {
         // Below the triple-point pressure every state of the range is steam.
         return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_min, tc_max, slopes, out);
     }
-    if (p <= psat_at(tc_line_max)) {
+    if (p <= p_line_max) {
         double ts = nan, dpdt = nan;
         const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
         if (status != HYDRIX_STATUS_SUCCESS) {
@@ -539,7 +522,7 @@ std::int32_t saturated_entropy_at_temperature(double tc, bool slopes,
 std::int32_t saturated_entropy_at_pressure(double p, bool slopes,
                                            hydrix_saturated_entropy& out) noexcept {
     clear(out);
-    if (!(p >= psat_at(tc_min) && p <= psat_at(tc_line_max))) {
+    if (!(p >= p_line_min && p <= p_line_max)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
     double tc = nan, dpdt = nan;
@@ -556,11 +539,11 @@ std::int32_t state_at_ps(double p, double s, bool slopes, hydrix_ps_state& out) 
     if (!(p > 0.0 && p <= p_max) || std::isnan(s)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
-    if (p < psat_at(tc_min)) {
+    if (p < p_line_min) {
         return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s, tc_min, tc_max, slopes,
                                out);
     }
-    if (p <= psat_at(tc_line_max)) {
+    if (p <= p_line_max) {
         double ts = nan, dpdt = nan;
         const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
         if (status != HYDRIX_STATUS_SUCCESS) {
@@ -573,8 +556,7 @@ std::int32_t state_at_ps(double p, double s, bool slopes, hydrix_ps_state& out) 
         if (s <= steam_s(p, ts).h) {
             return two_phase_ps(p, s, ts, dpdt, slopes, out);
         }
-        return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s, ts, tc_max, slopes,
-                               out);
+        return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s, ts, tc_max, slopes, out);
     }
     if (s <= liquid_s(p, tc_line_max).h) {
         return single_phase_ps(liquid_s, liquid_h, HYDRIX_PHASE_LIQUID, p, s, tc_min, tc_line_max,

@@ -16,6 +16,12 @@ namespace hydrix {
 std::int32_t saturated_at_temperature(double tc, bool slopes, hydrix_saturated& out) noexcept;
 std::int32_t saturated_at_pressure(double p, bool slopes, hydrix_saturated& out) noexcept;
 
+// The saturation temperature tc (degC) at p (Pa) and its slope dtc_dp
+// (K/Pa), the root of the IFC-67 saturation line from the Taylor rows of
+// saturation/temperature_table.h, for p from psat(0 degC) to psat(350 degC)
+// (status 2 outside, NaN included, with both outputs NaN).
+std::int32_t saturation_temperature_at(double p, double& tc, double& dtc_dp) noexcept;
+
 // The state at p (Pa) and h (J/kg): phase from h'(p) and h''(p), quality,
 // temperature and density with their slopes in p at constant h and in h at
 // constant p. Status 2 outside the ranges of sub-regions 1 and 2 (NaN

@@ -186,6 +186,43 @@ TEST(SaturatedAtPressure, InvertsTheSaturationPressureToRounding) {
     }
 }
 
+// The saturation temperature's range is that of the saturated phases, both
+// ends included: the doubles the saturation pressure gives at 0 and 350 °C.
+// Inside, psat(tc(p)) comes back to p within the rounding of the
+// saturation pressure (0.6 ulp) and of tc (0.25 ulp of the temperature in
+// kelvin, times dlnp/dlnT up to 15), and the slope is 1/(dpsat/dT) there;
+// outside (NaN included) status 2 with both outputs NaN. The exact root is
+// checked against mpmath by tests/accuracy.
+TEST(SaturationTemperature, InvertsTheSaturationPressureOverItsRange) {
+    double tc = 0.0, dtc_dp = 0.0;
+    ASSERT_EQ(hydrix::saturation_temperature_at(psat(0.0), tc, dtc_dp), 0);
+    EXPECT_TRUE(tc >= 0.0 && tc < 1e-14) << tc;
+    ASSERT_EQ(hydrix::saturation_temperature_at(psat(350.0), tc, dtc_dp), 0);
+    EXPECT_NEAR(tc, 350.0, 1e-13);
+    for (double p : {std::nextafter(psat(0.0), 0.0), std::nextafter(psat(350.0), inf), nan, -1.0,
+                     inf, 0.0}) {
+        tc = dtc_dp = 0.0;
+        EXPECT_EQ(hydrix::saturation_temperature_at(p, tc, dtc_dp), 2) << p;
+        EXPECT_TRUE(std::isnan(tc) && std::isnan(dtc_dp)) << p;
+    }
+    double worst_p = 0.0, worst_slope = 0.0, previous = -1.0;
+    const double lo = std::log(psat(0.0)), hi = std::log(psat(350.0));
+    for (int i = 0; i <= 100000; ++i) {
+        const double p = std::fmin(std::exp(lo + (hi - lo) * i / 100000.0), psat(350.0));
+        ASSERT_EQ(hydrix::saturation_temperature_at(p, tc, dtc_dp), 0) << p;
+        EXPECT_GE(tc, previous) << "not monotonic at " << p;
+        previous = tc;
+        double ps = nan, dps = nan;
+        hydrix::saturation_pressure(ps, dps, true, tc);
+        worst_p = std::fmax(worst_p, std::fabs(ps - p) / (DBL_EPSILON * p));
+        worst_slope = std::fmax(worst_slope, std::fabs(dtc_dp * dps - 1.0) / DBL_EPSILON);
+    }
+    std::printf("psat(tc(p)) within %.1f ulp of p, dtc/dp dpsat/dT within %.1f ulp of 1\n",
+                worst_p, worst_slope);
+    EXPECT_LT(worst_p, 8.0);
+    EXPECT_LT(worst_slope, 8.0);
+}
+
 // Where sateh2o works (50 kPa and up), it agrees with the inversion here to its
 // own convergence tolerance.
 TEST(SaturatedAtPressure, AgreesWithTheSaturationTemperatureProcedure) {

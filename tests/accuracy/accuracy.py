@@ -67,6 +67,8 @@ def grids(quick):
     g = {}
     g["saturation"] = [(t,) for t in linspace(0.01, 374.15, n(20001, 2001))]
     g["saturation_pressure"] = [(p,) for p in geomspace(5e4, 1e8, n(20001, 1001))]
+    g["saturation_line"] = [(p,) for p in geomspace(psat_double(0.0), psat_double(350.0),
+                                                    n(20001, 1001))]
     states = []
     for tc in linspace(0.0, 350.0, n(151, 41)):
         lo = psat_double(tc)
@@ -111,6 +113,9 @@ def exact_of(job):
     if name == "saturation_pressure":
         r = exact.saturation_temperature(m[0])
         return {"tsat": split(r[0] if r else None), "dtsatdp": split(r[1] if r else None)}
+    if name == "saturation_line":
+        t, dt = exact.saturation_root(m[0])
+        return {"tc": split(t), "dtc_dp": split(dt)}
     if name == "liquid":
         return {k: split(v) for k, v in exact.liquid_state(*m).items()}
     if name == "steam":
@@ -190,6 +195,21 @@ def library_values(lib, grid):
                                st.ctypes.data_as(C.POINTER(I32)))
     r["sateh2o array"] = ("saturation_pressure", {"tsat": ts, "dtsatdp": dts})
 
+    sl = grid["saturation_line"]
+    v = np.full((len(sl), 2), nan)
+    t, dt = D(nan), D(nan)
+    for i, (pp,) in enumerate(sl):
+        if lib.hydrix_saturation_temperature(D(pp), C.byref(t), C.byref(dt)) == 0:
+            v[i] = [t.value, dt.value]
+    r["hydrix_saturation_temperature"] = ("saturation_line", {"tc": v[:, 0], "dtc_dp": v[:, 1]})
+    p = np.array([s[0] for s in sl])
+    ts, dts = np.full(len(p), nan), np.full(len(p), nan)
+    st = np.zeros(len(p), dtype=np.int32)
+    lib.hydrix_saturation_temperature_array(C.c_size_t(len(p)), p.ctypes.data_as(P),
+                                            ts.ctypes.data_as(P), dts.ctypes.data_as(P),
+                                            st.ctypes.data_as(C.POINTER(I32)))
+    r["hydrix_saturation_temperature array"] = ("saturation_line", {"tc": ts, "dtc_dp": dts})
+
     for region, names in (("liquid", ("dylqh2o", "complqh2o", "enlqh2o", "vdilqh2o", "vkilqh2o")),
                           ("steam", ("dyvph2o", "compvph2o", "envph2o", "vdivph2o", "vkivph2o"))):
         states = grid[region]
@@ -249,6 +269,7 @@ def _brine_rho(lib, w, p, tc):
 
 ARRAYS = {"saprh2o array": ["saprh2o", "saprh2o", "surftenh2o"],
           "sateh2o array": ["sateh2o"],
+          "hydrix_saturation_temperature array": ["hydrix_saturation_temperature"],
           "hydrix_liquid_state_array": ["hydrix_liquid_state"],
           "hydrix_steam_state_array": ["hydrix_steam_state"]}
 

@@ -13,7 +13,7 @@ precision for the difference, so they are exact to the digits kept).
 import os
 import sys
 
-from mpmath import mp, mpf, log, diff
+from mpmath import mp, mpf, log, diff, findroot
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "src", "tables"))
 import tables_reference as ref  # noqa: E402
@@ -49,6 +49,13 @@ def saturation_temperature(p):
         if abs((p - ps) / p) <= d("1e-05"):
             return t, 1 / dps
     return None
+
+
+def saturation_root(p):
+    """The exact root of the saturation line at p and the slope dT/dp there."""
+    t = findroot(lambda t: psat(t) - p, d("4606.0") / (d("24.02") - log(p)) - T0,
+                 tol=mpf(10) ** -(mp.dps - 6))
+    return t, 1 / dpsat(t)
 
 
 def liquid_rho(p, tc):

@@ -41,8 +41,9 @@ from ._procedures import (BrineDensity, BrineVapourPressure, Compressibility, De
                           SurfaceTension, Viscosity, complqh2o, compvph2o, dylqbrinehaas1970,
                           dylqh2o, dyvph2o, enlqh2o, envph2o, saprbrinehaas1976, saprh2o, sateh2o,
                           surftenh2o, vdilqh2o, vdivph2o, vkilqh2o, vkivph2o)
-from ._states import (LIQUID, STEAM, TWO_PHASE, PhState, Properties, Saturated, liquid_state,
-                      saturated_at_pressure, saturated_at_temperature, state_at_ph, steam_state)
+from ._states import (LIQUID, STEAM, TWO_PHASE, PhState, Properties, Saturated, SaturationLine,
+                      liquid_state, saturated_at_pressure, saturated_at_temperature,
+                      saturation_temperature, state_at_ph, steam_state)
 from ._validity import RANGES, Reason, Validity, check_range, validity
 from ._thermo import (PsState, PtState, SaturatedEntropy, liquid_thermo, saturated_entropy_at_pressure,
                       saturated_entropy_at_temperature, state_at_ps, state_at_pt, steam_thermo)
@@ -67,7 +68,7 @@ __all__ = [
     "dyvph2o", "compvph2o", "envph2o", "vdivph2o", "vkivph2o",
     "saprbrinehaas1976", "dylqbrinehaas1970",
     "liquid_state", "steam_state", "saturated_at_temperature", "saturated_at_pressure",
-    "state_at_ph", "LIQUID", "TWO_PHASE", "STEAM",
+    "state_at_ph", "LIQUID", "TWO_PHASE", "STEAM", "saturation_temperature", "SaturationLine",
     "check_range", "validity", "RANGES", "Reason", "Validity",
     "SaturationPressure", "SaturationTemperature", "SurfaceTension", "Density",
     "Compressibility", "Enthalpy", "Viscosity", "KinematicViscosity", "BrineVapourPressure",

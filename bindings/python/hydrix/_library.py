@@ -255,6 +255,10 @@ saturated_at_temperature_array = _declare("hydrix_saturated_at_temperature_array
                                           c_size_t, _ARRAY, c_int32, _ARRAY, _ARRAY)
 saturated_at_pressure_array = _declare("hydrix_saturated_at_pressure_array", c_size_t,
                                        c_size_t, _ARRAY, c_int32, _ARRAY, _ARRAY)
+saturation_temperature = _declare("hydrix_saturation_temperature", c_int32, _D,
+                                  ctypes.POINTER(_D), ctypes.POINTER(_D))
+saturation_temperature_array = _declare("hydrix_saturation_temperature_array", c_size_t,
+                                        c_size_t, _ARRAY, _ARRAY, _ARRAY, _ARRAY)
 state_at_ph = _declare("hydrix_state_at_ph", c_int32, _D, _D, c_int32, ctypes.POINTER(PhState))
 state_at_ph_array = _declare("hydrix_state_at_ph_array", c_size_t, c_size_t, _ARRAY, _ARRAY,
                              c_int32, _ARRAY, _ARRAY)

@@ -4,6 +4,7 @@ each one call of the library, for scalars and numpy arrays alike.
 Every field of a result is a value: NaN where the state was refused, and for
 the slopes when they were not asked for (slopes=False).
 """
+import ctypes
 import math
 
 from . import _library as L
@@ -57,6 +58,9 @@ PhState = result_type(
     "J/kg at constant p.")
 
 LIQUID, TWO_PHASE, STEAM = 1, 2, 3
+SaturationLine = result_type(
+    "SaturationLine", "tc dtc_dp",
+    "The saturation temperature tc (degC) at a pressure and its slope dtc_dp (K/Pa).")
 
 
 def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query=None):
@@ -133,6 +137,38 @@ def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=True):
     return result
 
 
+def saturation_temperature(p, errors=None):
+    """The saturation temperature at p (Pa), the root of the IFC-67
+    saturation line without iteration, with its slope: within an ulp of the
+    exact root from psat(0 degC) = 610.8 Pa to psat(350 degC) = 16.54 MPa,
+    status 2 outside. (sateh2o is the procedure's Newton iteration.)"""
+    check_errors(errors)
+    if L.saturation_temperature is None:
+        raise NotImplementedError(ARRAYS_MISSING)
+    values = scalars("saturation_temperature", (p,))
+    if values is not None:
+        tc, dtc_dp = ctypes.c_double(), ctypes.c_double()
+        status = L.saturation_temperature(values[0], ctypes.byref(tc), ctypes.byref(dtc_dp))
+        if status and errors != "nan":
+            raise HydrixError("saturation_temperature", status)
+        result = _new(SaturationLine, (tc.value, dtc_dp.value))
+        if status:
+            result.status = status
+        return result
+    np = numpy()
+    batch = Batch("saturation_temperature", (p,))
+    n = batch.n
+    tc, dtc_dp = np.empty(n), np.empty(n)
+    status = np.empty(n, dtype=np.int32)
+    refused = L.saturation_temperature_array(n, address(batch.arrays[0]), address(tc),
+                                             address(dtc_dp), address(status))
+    if refused and errors == "raise" and batch.refused(status):
+        batch.raise_first(status)
+    result = _new(SaturationLine, (batch.result(tc, "tc"), batch.result(dtc_dp, "dtc_dp")))
+    result.status = batch.result(status, "status")
+    return result
+
+
 def state_at_ph(p, h, slopes=True, errors=None):
     """The state at p (Pa) and specific enthalpy h (J/kg): phase, quality x,
     temperature tc and density rho, with their slopes. A state outside the
@@ -148,3 +184,4 @@ steam_state.__doc__ += arguments_doc("p", "tc", slopes="slopes", warns=True)
 saturated_at_temperature.__doc__ += arguments_doc("tc", slopes="slopes", warns=True)
 saturated_at_pressure.__doc__ += arguments_doc("p", slopes="slopes", warns=True)
 state_at_ph.__doc__ += arguments_doc("p", "h", slopes="slopes", warns=None)
+saturation_temperature.__doc__ += arguments_doc("p", warns=None)
