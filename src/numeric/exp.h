@@ -99,12 +99,13 @@ inline bool decides_absolute(double y, double ey, double error) noexcept {
 }
 
 // exp(x + c) by the quick path, scaled by 2^-e: the same reduction with r in
-// one double (r1 - k C2' + c, C2' = ln2/128 - C1 rounded), q = exp(r) - 1 - r
-// to r^6 in double, and T_hi + (T_hi r + (T_hi q + T_lo (1 + r))). Errors,
-// relative: r's two roundings 2^-61, T_hi r and the bracket's last sum
-// 2^-61.4 and 2^-61.3, the rest below 2^-67; in all below 2^-59.6, so
-// quick_error = 2^-59.3 (0.011 ulp at most): 1 argument in 60 or so goes on
-// to the fast path. Sets y and e as fast does.
+// one double (r1 - k C2', C2' = ln2/128 - C1 rounded), q = exp(r) - 1 - r
+// to r^6 in double, and T_hi + (T_hi r + ((T_hi r^2) q/r^2 + T_lo (1 + r)
+// + T_hi c (1 + r))). Errors, relative: r's rounding 2^-62, T_hi r and the
+// bracket's last sum 2^-61.4 and 2^-61.3, the rest below 2^-67 (c q, below
+// |c| 2^-17.7, added to the bound); in all below 2^-59.9, so quick_error =
+// 2^-59.3 (0.011 ulp at most): 1 argument in 60 or so goes on to the fast
+// path. Sets y and e as fast does.
 // a b + c, two roundings (no fused multiply-add: the same bits on every
 // processor).
 [[gnu::always_inline]] inline double mul_add(double a, double b, double c) noexcept {
@@ -112,31 +113,41 @@ inline bool decides_absolute(double y, double ey, double error) noexcept {
 }
 
 template <bool Corrected>
-[[gnu::always_inline]] inline bool quick_body(double x, double c, double extra, double& y,
-                                              int& e) noexcept {
+[[gnu::always_inline]] inline bool quick_body(double x, double c, double extra, double& y, int& e,
+                                              double* remainder = nullptr) noexcept {
     const double t = mul_add(x, inv_step, shift);
     const double kd = t - shift;
     const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
-    double r = mul_add(-kd, C2_rounded, mul_add(-kd, C1, x));
-    if constexpr (Corrected) {
-        r += c;
-    }
+    const double r = mul_add(-kd, C2_rounded, mul_add(-kd, C1, x));
     const int j = k & 127;
     const double T_hi = cr_table::exp2[j][0], T_lo = cr_table::exp2[j][1];
-    // q = r^2 (1/2 + r/6 + r^2 (1/24 + r/120 + r^2/720)), Estrin's scheme
+    // T_hi q = (T_hi r^2) (1/2 + r/6 + r^2 (1/24 + r/120 + r^2/720)), the
+    // polynomial by Estrin's scheme while T_hi r^2 forms
     const double r2 = r * r;
     const double a = mul_add(r, 1.0 / 6.0, 0.5);
     const double b = mul_add(r, 1.0 / 120.0, 1.0 / 24.0);
-    const double q = r2 * mul_add(r2, mul_add(r2, 1.0 / 720.0, b), a);
-    const double w = mul_add(T_hi, r, mul_add(T_hi, q, mul_add(T_lo, r, T_lo)));
+    const double poly = mul_add(r2, mul_add(r2, 1.0 / 720.0, b), a);
+    double low = mul_add(T_lo, r, T_lo);
+    double bound = quick_error + extra;
+    if constexpr (Corrected) {
+        // exp(r + c) = exp(r) (1 + c + ...): T (1 + r) c, off the chain; the
+        // term c q left out is below |c| 2^-17.7
+        const double Tc = T_hi * c;
+        low += mul_add(Tc, r, Tc);
+        bound += magnitude(c) * 0x1p-17;
+    }
+    const double w = mul_add(T_hi, r, mul_add(T_hi * r2, poly, low));
     y = T_hi + w;
     e = k >> 7; // k = 128 e + j
     const double ey = w - (y - T_hi); // |T_hi| >= |w|
+    if (remainder != nullptr) {
+        *remainder = ey; // for the test of the bound
+    }
     // y in [0.99, 2.02]: half an ulp is 2^-54 up to 1 (1 included: below it
     // the spacing halves) and 2^-53 above (2^-52 from 2 on: 2^-53 is the
     // safe side); the error relative to y at most 2.02 times the bound.
     const double half = y <= 1.0 ? 0x1p-54 : 0x1p-53;
-    return magnitude(ey) < half - 2.03 * (quick_error + extra);
+    return magnitude(ey) < half - 2.03 * bound;
 }
 
 inline bool quick(double x, double c, double extra, double& y, int& e) noexcept {
