@@ -115,6 +115,8 @@ class ExtrapolationWarnings(unittest.TestCase):
         ("liquid_state", (1e5, 20.0), (1e5, 200.0)),
         ("steam_state", (1e5, 200.0), (1e7, 200.0)),
         ("saturated_at_temperature", (100.0,), (0.005,)),  # below the triple point
+        ("liquid_thermo", (1e5, 20.0), (1e5, 200.0)),
+        ("steam_thermo", (1e5, 200.0), (1e6, 150.0)),  # below the saturation temperature
     ]
 
     def calls(self, name, args):
@@ -162,7 +164,8 @@ class ExtrapolationWarnings(unittest.TestCase):
                  lambda: hydrix.liquid_state(1e5, 200.0, warn_extrapolated=False)]
         loud = [lambda: hydrix.liquid_state(1e5, 200.0), lambda: hydrix.steam_state([1e7], 200.0),
                 lambda: hydrix.saturated_at_temperature(0.005),
-                lambda: hydrix.saturated_at_pressure([611.0])]  # below the triple point
+                lambda: hydrix.saturated_at_pressure([611.0]),  # below the triple point
+                lambda: hydrix.liquid_thermo(1e5, 200.0), lambda: hydrix.steam_thermo([1e6], 150.0)]
         for k, call in enumerate(quiet):
             with self.subTest(quiet=k), warnings.catch_warnings():
                 warnings.simplefilter("error", hydrix.ExtrapolationWarning)

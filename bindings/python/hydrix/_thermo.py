@@ -13,6 +13,7 @@ from . import _library as L
 from ._common import (ARRAYS_MISSING, Batch, address, arguments_doc, check_errors, HydrixError, numpy,
                       result_type, scalars)
 from ._states import _call
+from ._validity import warn_outside
 
 _D = ctypes.c_double
 _I = ctypes.c_int32
@@ -137,18 +138,24 @@ def state_at_pt(p, tc, slopes=True, errors=None):
     return _pt_call("state_at_pt", _state_at_pt, _state_at_pt_array, p, tc, slopes, errors)
 
 
-def liquid_thermo(p, tc, slopes=True, errors=None):
+def liquid_thermo(p, tc, slopes=True, errors=None, warn_extrapolated=True):
     """liquid_state at p (Pa) and tc (degC) with entropy, cp, cv, w, alpha
     and kappa_t: sub-region 1 with no phase test (a vapour state is
     extrapolated)."""
-    return _pt_call("liquid_thermo", _liquid_thermo, None, p, tc, slopes, errors)
+    result = _pt_call("liquid_thermo", _liquid_thermo, None, p, tc, slopes, errors)
+    if warn_extrapolated:
+        warn_outside("liquid_thermo", "liquid", p, tc, status=getattr(result, "status", 0))
+    return result
 
 
-def steam_thermo(p, tc, slopes=True, errors=None):
+def steam_thermo(p, tc, slopes=True, errors=None, warn_extrapolated=True):
     """steam_state at p (Pa) and tc (degC) with entropy, cp, cv, w, alpha and
     kappa_t: sub-region 2 with no phase test (a liquid state is
     extrapolated)."""
-    return _pt_call("steam_thermo", _steam_thermo, None, p, tc, slopes, errors)
+    result = _pt_call("steam_thermo", _steam_thermo, None, p, tc, slopes, errors)
+    if warn_extrapolated:
+        warn_outside("steam_thermo", "steam", p, tc, status=getattr(result, "status", 0))
+    return result
 
 
 def saturated_entropy_at_temperature(tc, slopes=True, errors=None):
@@ -176,7 +183,8 @@ def state_at_ps(p, s, slopes=True, errors=None):
 
 
 
-for _fn, _names in ((state_at_pt, ("p", "tc")), (liquid_thermo, ("p", "tc")),
-                    (steam_thermo, ("p", "tc")), (saturated_entropy_at_temperature, ("tc",)),
-                    (saturated_entropy_at_pressure, ("p",)), (state_at_ps, ("p",))):
-    _fn.__doc__ += arguments_doc(*_names, slopes="slopes", warns=None)
+for _fn, _names, _warns in ((state_at_pt, ("p", "tc"), None), (liquid_thermo, ("p", "tc"), True),
+                            (steam_thermo, ("p", "tc"), True),
+                            (saturated_entropy_at_temperature, ("tc",), None),
+                            (saturated_entropy_at_pressure, ("p",), None), (state_at_ps, ("p",), None)):
+    _fn.__doc__ += arguments_doc(*_names, slopes="slopes", warns=_warns)
