@@ -16,7 +16,9 @@
 #include "saturation/temperature_line.h"
 #include "steam/region2.h"
 #include "steam/steam.h"
+#include "tables/ph_start_table.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -200,20 +202,148 @@ bool temperature_at(Enthalpy (*enthalpy)(double, double) noexcept, double p, dou
     return false;
 }
 
+// The start of the temperature at (p, h) from a region's table of
+// ph_start_table.h: bilinear between the four nodes around (p, h), the
+// cell held inside the table (beyond it the cell's plane goes on).
+template <int NP, int NH>
+double start_at(const double (&table)[NP][NH], double p_per_step, double h0, double h_per_step,
+                double p, double h) noexcept {
+    const double x = std::fmin(std::fmax(p * (1.0 / p_per_step), 0.0), NP - 1.0);
+    const double y = std::fmin(std::fmax((h - h0) * (1.0 / h_per_step), -1.0), NH + 0.0);
+    const int i = std::min(static_cast<int>(x), NP - 2);
+    const int k = std::min(std::max(static_cast<int>(y), 0), NH - 2);
+    const double u = x - i, v = y - k;
+    return (1.0 - u) * ((1.0 - v) * table[i][k] + v * table[i][k + 1]) +
+           u * ((1.0 - v) * table[i + 1][k] + v * table[i + 1][k + 1]);
+}
+
+double liquid_start(double p, double h) noexcept {
+    using namespace ph_start;
+    return start_at(liquid_table, liquid_p_per_step, liquid_h0, liquid_h_per_step, p, h);
+}
+
+double steam_start(double p, double h) noexcept {
+    using namespace ph_start;
+    return start_at(steam_table, steam_p_per_step, steam_h0, steam_h_per_step, p, h);
+}
+
+// A liquid start this far below the upper end of the liquid's range at p
+// (Tsat(p), or 350 degC) is a liquid state: ten times the table's worst
+// start error, checked by its generator.
+constexpr double liquid_phase_margin = 10.0 * ph_start::liquid_start_error;
+// A root this close to an end of the range whose enthalpy has not been
+// evaluated has that end evaluated, and h compared with it exactly.
+constexpr double bound_margin = 1e-3; // K
+
+// The temperature tc in [lo, hi] (degC) at which enthalpy(p, T) = h, by
+// Newton's method on the analytic dh/dT from the start t, h rising with T
+// (dh/dT is the isobaric heat capacity). h_lo and h_hi are the enthalpies
+// at the ends, or NaN where not yet evaluated: an end is evaluated only when
+// a step would leave the bracket towards it or the root lies within
+// bound_margin of it, and h beyond it refuses the state (status 2). Each
+// evaluation narrows the bracket and a step that would leave it is replaced
+// by bisection. It ends at |h(T) - h| <= 4 ulp of h, or at the evaluation
+// after a Newton step below t_last_step: from there the error in T is of
+// order (dcp/dT)/(2 cp) step^2 < 1e-12 K. The returned e belongs to tc.
+// `open` -1 (1) excludes the low (high) end: the end on the saturation line,
+// where h equal to h'' (h') is the two-phase state's; 0 excludes neither.
+std::int32_t temperature_from(Enthalpy (*enthalpy)(double, double) noexcept, double p, double h,
+                              double lo, double h_lo, double hi, double h_hi, int open, double t,
+                              double& tc, Enthalpy& e) noexcept {
+    const double lo0 = lo, hi0 = hi;
+    // An end whose enthalpy is h exactly is the root; h beyond it is outside.
+    const auto at_end = [&](bool low, double& h_end, std::int32_t& status) {
+        const double t_end = low ? lo0 : hi0;
+        if (std::isnan(h_end)) {
+            h_end = enthalpy(p, t_end).h;
+        }
+        const bool excluded = open == (low ? -1 : 1) && h == h_end;
+        if ((low ? !(h >= h_end) : !(h <= h_end)) || excluded) {
+            status = HYDRIX_STATUS_OUTSIDE_VALIDITY;
+            return true;
+        }
+        if (h == h_end) {
+            tc = t_end;
+            e = enthalpy(p, t_end);
+            status = std::isfinite(e.h) && std::isfinite(e.dhdt) ? HYDRIX_STATUS_SUCCESS
+                                                                 : HYDRIX_STATUS_NOT_CONVERGED;
+            return true;
+        }
+        return false;
+    };
+    std::int32_t status = HYDRIX_STATUS_SUCCESS;
+    if ((!std::isnan(h_lo) && at_end(true, h_lo, status)) ||
+        (!std::isnan(h_hi) && at_end(false, h_hi, status))) {
+        return status;
+    }
+    if (!(t > lo && t < hi)) {
+        t = 0.5 * (lo + hi);
+    }
+    const double tolerance = 4.0 * DBL_EPSILON * std::fabs(h);
+    bool last = false;
+    for (int i = 0; i < t_max_evaluations; ++i) {
+        const Enthalpy et = enthalpy(p, t);
+        const double r = et.h - h;
+        if (std::fabs(r) <= tolerance || last) {
+            // Near an end not evaluated, h against it exactly; the open end
+            // first, where the range may be as narrow as an ulp.
+            const auto near_end = [&](bool low) {
+                return (low ? t - lo0 : hi0 - t) < bound_margin && std::isnan(low ? h_lo : h_hi) &&
+                       at_end(low, low ? h_lo : h_hi, status);
+            };
+            if (open == 1 ? near_end(false) || near_end(true) : near_end(true) || near_end(false)) {
+                return status;
+            }
+            tc = t;
+            e = et;
+            return std::isfinite(et.h) && std::isfinite(et.dhdt) ? HYDRIX_STATUS_SUCCESS
+                                                                 : HYDRIX_STATUS_NOT_CONVERGED;
+        }
+        if (!std::isfinite(r)) {
+            return HYDRIX_STATUS_NOT_CONVERGED;
+        }
+        if (r < 0.0) {
+            lo = t;
+        } else {
+            hi = t;
+        }
+        double next = t - r / et.dhdt;
+        if (next > lo && next < hi) {
+            last = std::fabs(next - t) <= t_last_step;
+        } else {
+            // Towards an end not yet evaluated: is h inside it at all?
+            const bool low = !(next > lo);
+            if (low ? (lo == lo0 && std::isnan(h_lo) && at_end(true, h_lo, status))
+                    : (hi == hi0 && std::isnan(h_hi) && at_end(false, h_hi, status))) {
+                return status;
+            }
+            next = 0.5 * (lo + hi);
+        }
+        if (!(next != t)) {
+            // The bracket has closed to one representable temperature.
+            tc = t;
+            e = et;
+            return std::isfinite(et.h) && std::isfinite(et.dhdt) ? HYDRIX_STATUS_SUCCESS
+                                                                 : HYDRIX_STATUS_NOT_CONVERGED;
+        }
+        t = next;
+    }
+    return HYDRIX_STATUS_NOT_CONVERGED;
+}
+
 // A single-phase state at (p, h) between the temperatures lo and hi of one
 // sub-region at p: refused unless h lies between h(p, lo) and h(p, hi), both
-// included.
+// included (except an end that `open` excludes). h_lo, h_hi and open as for
+// temperature_from; t the start.
 std::int32_t single_phase(Enthalpy (*enthalpy)(double, double) noexcept, std::int32_t phase,
-                          double p, double h, double lo, double hi, bool slopes,
-                          hydrix_ph_state& out) noexcept {
-    const double h_lo = enthalpy(p, lo).h, h_hi = enthalpy(p, hi).h;
-    if (!(h >= h_lo && h <= h_hi)) {
-        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
-    }
+                          double p, double h, double lo, double h_lo, double hi, double h_hi,
+                          int open, double t, bool slopes, hydrix_ph_state& out) noexcept {
     double tc = nan;
     Enthalpy e{nan, nan, nan};
-    if (!temperature_at(enthalpy, p, h, lo, h_lo, hi, h_hi, tc, e)) {
-        return HYDRIX_STATUS_NOT_CONVERGED;
+    const std::int32_t status =
+        temperature_from(enthalpy, p, h, lo, h_lo, hi, h_hi, open, t, tc, e);
+    if (status != HYDRIX_STATUS_SUCCESS) {
+        return status;
     }
     hydrix_ph_state s;
     clear(s);
@@ -250,34 +380,46 @@ std::int32_t single_phase(Enthalpy (*enthalpy)(double, double) noexcept, std::in
 }
 
 // The two-phase mixture at (p, h) with h' <= h <= h'' on the line at tc:
-// x = (h - h')/(h'' - h'), T = Tsat(p), 1/rho = x/rho'' + (1 - x)/rho'.
-std::int32_t two_phase(double p, double h, double tc, double dpdt, bool slopes,
-                       hydrix_ph_state& out) noexcept {
-    hydrix_saturated sat;
-    const std::int32_t status = saturated_on_line(p, tc, dpdt, slopes, sat);
-    if (status != HYDRIX_STATUS_SUCCESS) {
-        return status;
+// x = (h - h')/(h'' - h'), T = Tsat(p), 1/rho = x/rho'' + (1 - x)/rho'. hl and
+// hv are the saturated phases' enthalpies at (p, tc) with their partial
+// slopes; only the densities are evaluated here (the mixture needs neither
+// viscosity nor surface tension).
+std::int32_t two_phase(double p, double h, double tc, double dpdt, const Enthalpy& hl,
+                       const Enthalpy& hv, bool slopes, hydrix_ph_state& out) noexcept {
+    double rho_l = nan, rl_p = nan, rl_t = nan, rho_v = nan, rv_p = nan, rv_t = nan;
+    std::int32_t ierr = 0;
+    liquid_density(rho_l, rl_p, rl_t, slopes, p, tc, ierr);
+    steam_density(rho_v, rv_p, rv_t, slopes, p, tc);
+    const double h_lv = hv.h - hl.h;
+    if (ierr != 0 || !std::isfinite(rho_l) || !std::isfinite(rho_v) || !std::isfinite(h_lv)) {
+        return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
     hydrix_ph_state s;
     clear(s);
     s.phase = HYDRIX_PHASE_TWO_PHASE;
-    s.x = (h - sat.h_l) / sat.h_lv;
+    s.x = (h - hl.h) / h_lv;
     s.tc = tc;
-    const double v_l = 1.0 / sat.rho_l, v_v = 1.0 / sat.rho_v;
+    const double v_l = 1.0 / rho_l, v_v = 1.0 / rho_v;
     const double v = (1.0 - s.x) * v_l + s.x * v_v;
     s.rho = 1.0 / v;
     if (slopes) {
-        // Along the line d/dp = (d/dT)/(dpsat/dT); h' and h'' move with p, h does not.
+        // Along the line d/dT = partial d/dT + partial d/dp * dpsat/dT, and
+        // d/dp = (d/dT)/(dpsat/dT); h' and h'' move with p, h does not.
+        const double dh_l_dt = hl.dhdt + hl.dhdp * dpdt, dh_v_dt = hv.dhdt + hv.dhdp * dpdt;
+        const double drho_l_dt = rl_t + rl_p * dpdt, drho_v_dt = rv_t + rv_p * dpdt;
         s.dtc_dp = 1.0 / dpdt;
         s.dtc_dh = 0.0;
-        s.dx_dh = 1.0 / sat.h_lv;
-        s.dx_dp = -((1.0 - s.x) * sat.dh_l_dt + s.x * sat.dh_v_dt) / (sat.h_lv * dpdt);
-        const double dv_l_dt = -sat.drho_l_dt * v_l * v_l;
-        const double dv_v_dt = -sat.drho_v_dt * v_v * v_v;
+        s.dx_dh = 1.0 / h_lv;
+        s.dx_dp = -((1.0 - s.x) * dh_l_dt + s.x * dh_v_dt) / (h_lv * dpdt);
+        const double dv_l_dt = -drho_l_dt * v_l * v_l;
+        const double dv_v_dt = -drho_v_dt * v_v * v_v;
         const double dv_dh = (v_v - v_l) * s.dx_dh;
         const double dv_dp = (v_v - v_l) * s.dx_dp + ((1.0 - s.x) * dv_l_dt + s.x * dv_v_dt) / dpdt;
         s.drho_dh = -s.rho * s.rho * dv_dh;
         s.drho_dp = -s.rho * s.rho * dv_dp;
+        if (!(std::isfinite(s.drho_dh) && std::isfinite(s.drho_dp) && std::isfinite(s.dx_dp))) {
+            return HYDRIX_STATUS_OUTSIDE_VALIDITY;
+        }
     }
     out = s;
     return HYDRIX_STATUS_SUCCESS;
@@ -472,40 +614,77 @@ std::int32_t saturation_temperature_at(double p, double& tc, double& dtc_dp) noe
 
 std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) noexcept {
     clear(out);
-    if (!(p > 0.0 && p <= p_max) || std::isnan(h)) {
+    if (!(p > 0.0 && p <= p_max) || !std::isfinite(h)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
     if (p < p_line_min) {
         // Below the triple-point pressure every state of the range is steam.
-        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_min, tc_max, slopes, out);
+        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_min, nan, tc_max, nan, 0,
+                            steam_start(p, h), slopes, out);
     }
+    const double t_liquid = liquid_start(p, h);
     if (p <= p_line_max) {
         double ts = nan, dpdt = nan;
         const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
         if (status != HYDRIX_STATUS_SUCCESS) {
             return status;
         }
+        if (t_liquid <= ts - liquid_phase_margin) {
+            // Liquid by the start's bound: h < h'(p) without h' evaluated.
+            return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, nan, ts, nan, 1,
+                                t_liquid, slopes, out);
+        }
+        // A start on one side of Tsat(p) tries that phase first, its end at
+        // Tsat(p) not evaluated: the iteration evaluates h' or h'' only if it
+        // heads for it, and then refuses h beyond it, which is where the
+        // phases are decided with both evaluated.
+        if (t_liquid < ts) {
+            const std::int32_t tried = single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min,
+                                                    nan, ts, nan, 1, t_liquid, slopes, out);
+            if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
+                return tried;
+            }
+        } else {
+            const double t_steam = steam_start(p, h);
+            if (t_steam > ts) {
+                const std::int32_t tried = single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, ts, nan,
+                                                        tc_max, nan, -1, t_steam, slopes, out);
+                if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
+                    return tried;
+                }
+            }
+        }
         // h' and h'' as the saturated table at p has them.
-        if (h < liquid_h(p, ts).h) {
-            return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, ts, slopes, out);
+        const Enthalpy hl = liquid_h(p, ts);
+        if (h < hl.h) {
+            return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, nan, ts, hl.h, 1,
+                                t_liquid, slopes, out);
         }
-        if (h <= steam_h(p, ts).h) {
-            return two_phase(p, h, ts, dpdt, slopes, out);
+        const Enthalpy hv = steam_h(p, ts);
+        if (h <= hv.h) {
+            return two_phase(p, h, ts, dpdt, hl, hv, slopes, out);
         }
-        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, ts, tc_max, slopes, out);
+        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, ts, hv.h, tc_max, nan, -1,
+                            steam_start(p, h), slopes, out);
     }
     // Above psat(350 degC): liquid up to 350 degC, steam from the boundary
     // temperature where pc L(theta) = p, and between them the part of the
     // plane that neither sub-region covers.
-    if (h <= liquid_h(p, tc_line_max).h) {
-        return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, tc_line_max, slopes, out);
+    double h_350 = nan;
+    if (!(t_liquid <= tc_line_max - liquid_phase_margin)) {
+        h_350 = liquid_h(p, tc_line_max).h;
+    }
+    if (t_liquid <= tc_line_max - liquid_phase_margin || h <= h_350) {
+        return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, nan, tc_line_max, h_350, 0,
+                            t_liquid, slopes, out);
     }
     const double beta = p / pc;
     const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
     // On the boundary itself rounding decides: L cancels to some 20 ulp and
     // the sub-region 2 enthalpy there rounds to about 1e-12 of h.
     const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
-    return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_l, tc_max, slopes, out);
+    return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_l, nan, tc_max, nan, 0,
+                        steam_start(p, h), slopes, out);
 }
 
 std::int32_t saturated_entropy_at_temperature(double tc, bool slopes,
