@@ -133,8 +133,9 @@ static_assert(col_products + 10 == pressure_columns - 2, "one column of padding"
 // 1e-21 (value) and 1e-18 (slope), relative. Each polynomial is
 // summed by Estrin's scheme in u, u^2, u^4, u^8 except its constant term,
 // which comes in last and in two parts: u times the rest is under a tenth
-// of it, so the sum is within 0.6 ulp of the exact value (0.7 for the
-// slope). (The K-function itself, in double, is off by up to some 40 ulps
+// of it, so the sum is within 0.65 ulp of the exact value (0.7 for the
+// slope; worst seen against 40-digit values: 0.649 ulp at tc =
+// 4.012702782608076 °C, the slope 0.650 ulp). (The K-function itself, in double, is off by up to some 40 ulps
 // near 0 °C, where the exponent reaches -9 and an ulp of it is 14 ulps of
 // psat.)
 template <bool Deriv, class V, class Row>
