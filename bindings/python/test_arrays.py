@@ -281,6 +281,60 @@ class SaturationTemperature(unittest.TestCase):
             hydrix.saturation_temperature([1e5, 100.0], errors="raise")
 
 
+class ReusedResults(unittest.TestCase):
+    """out=: a loop over time steps writes into the arrays of the first
+    result and allocates nothing for its results."""
+
+    def setUp(self):
+        n = 20000
+        self.p = np.linspace(1e5, 5e7, n)
+        self.tc = np.linspace(5.0, 340.0, n)
+
+    def test_results_go_into_the_given_arrays_and_match_a_fresh_call(self):
+        first = hydrix.liquid_state(self.p, self.tc, warn_extrapolated=False)
+        rho = first.rho
+        again = hydrix.liquid_state(self.p, self.tc[::-1].copy(), warn_extrapolated=False,
+                                    out=first)
+        self.assertIs(again, first)
+        self.assertIs(again.rho, rho)
+        fresh = hydrix.liquid_state(self.p, self.tc[::-1].copy(), warn_extrapolated=False)
+        for f in fresh._fields:
+            np.testing.assert_array_equal(getattr(again, f), getattr(fresh, f), err_msg=f)
+        np.testing.assert_array_equal(again.status, fresh.status)
+        h = np.linspace(1e5, 3e6, self.p.size)
+        ph = hydrix.state_at_ph(self.p, h)
+        self.assertIs(hydrix.state_at_ph(self.p, h[::-1].copy(), out=ph), ph)
+        np.testing.assert_array_equal(ph.tc, hydrix.state_at_ph(self.p, h[::-1].copy()).tc)
+
+    def test_a_loop_with_out_allocates_nothing_per_call(self):
+        import tracemalloc
+        result = hydrix.liquid_state(self.p, self.tc, warn_extrapolated=False)
+        hydrix.liquid_state(self.p, self.tc, warn_extrapolated=False, out=result)
+        tracemalloc.start()
+        try:
+            base = tracemalloc.get_traced_memory()[0]
+            tracemalloc.reset_peak()
+            for step in range(50):
+                hydrix.liquid_state(self.p, self.tc, warn_extrapolated=False, out=result)
+            now, peak = tracemalloc.get_traced_memory()
+        finally:
+            tracemalloc.stop()
+        # One fresh result is 20000 x 88 bytes (1.76 MB): small objects are
+        # all that come and go (numpy's and ctypes' caches of them fill up
+        # over the first calls).
+        self.assertLess(peak - base, 64 * 1024)
+        self.assertLess(now - base, 64 * 1024)
+
+    def test_out_of_another_size_or_kind_is_refused(self):
+        result = hydrix.liquid_state(self.p, self.tc, warn_extrapolated=False)
+        with self.assertRaises(ValueError):
+            hydrix.liquid_state(self.p[:10], self.tc[:10], out=result)
+        with self.assertRaises(TypeError):
+            hydrix.state_at_ph(self.p, self.p, out=result)
+        with self.assertRaises(TypeError):
+            hydrix.liquid_state(self.p, self.tc, out=np.empty(self.p.size))
+
+
 class Version(unittest.TestCase):
     def test_version_is_the_projects(self):
         with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:

@@ -63,75 +63,100 @@ SaturationLine = result_type(
     "The saturation temperature tc (degC) at a pressure and its slope dtc_dp (K/Pa).")
 
 
-def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query=None):
+def _reuse(what, kind, out, n):
+    """The result struct array and status array of `out`, a result of an
+    earlier array call of the same function over n elements."""
+    buffers = getattr(out, "_buffers", None) if isinstance(out, kind) else None
+    if buffers is None:
+        raise TypeError(f"{what}: out= takes a result of an earlier array call of {what}, "
+                        f"not {type(out).__name__}")
+    if buffers[0].size != n:
+        raise ValueError(f"{what}: out= holds {buffers[0].size} states, the inputs give {n}")
+    return buffers
+
+
+def _call(what, kind, struct, scalar_fn, array_fn, inputs, slopes, errors, query=None,
+          out=None):
     check_errors(errors)
     flag = 1 if slopes else 0
     if scalar_fn is None:
         raise NotImplementedError(ARRAYS_MISSING)
-    values = scalars(what, inputs)
+    values = scalars(what, inputs) if out is None else None
     if values is not None:
-        out = struct()
-        status = scalar_fn(*values, flag, out)
+        result_struct = struct()
+        status = scalar_fn(*values, flag, result_struct)
         if status and errors != "nan":
             raise HydrixError(what, status)
-        result = _new(kind, [getattr(out, f) for f in kind._fields])
+        result = _new(kind, [getattr(result_struct, f) for f in kind._fields])
         if status:
             result.status = status
     else:
         np = numpy()
         batch = Batch(what, inputs)
         n = batch.n
-        out = np.empty(n, dtype=np.dtype(struct))
-        status = np.empty(n, dtype=np.int32)
-        refused = array_fn(n, *(address(x) for x in batch.arrays), flag, address(out),
+        if out is None:
+            array = np.empty(n, dtype=np.dtype(struct))
+            status = np.empty(n, dtype=np.int32)
+        else:
+            array, status = _reuse(what, kind, out, n)
+        refused = array_fn(n, *(address(x) for x in batch.arrays), flag, address(array),
                            address(status))
         if refused and errors == "raise" and batch.refused(status):
             batch.raise_first(status)
-        # Each field a view into the array of structs, with no copy.
-        result = _new(kind, [batch.result(out[f], f) for f in kind._fields])
-        result.status = batch.result(status, "status")
+        if out is not None and out._form == (batch.shape, batch.mask is None, batch.index is None):
+            # The same views into the same arrays, which now hold this call's
+            # results: nothing is allocated for them.
+            result = out
+            for cached in ("_validity", "_inside"):
+                result.__dict__.pop(cached, None)
+        else:
+            # Each field a view into the array of structs, with no copy.
+            result = _new(kind, [batch.result(array[f], f) for f in kind._fields])
+            result.status = batch.result(status, "status")
+        result._buffers = (array, status)
+        result._form = (batch.shape, batch.mask is None, batch.index is None)
     if query is not None:
         result._query = query
     return result
 
 
-def liquid_state(p, tc, slopes=True, errors=None, warn_extrapolated=True):
+def liquid_state(p, tc, slopes=True, errors=None, warn_extrapolated=True, out=None):
     """Compressed liquid water (IFC-67 sub-region 1) at p (Pa) and tc (degC):
     every property from one evaluation, the values of the liquid procedures.
     Status 2 where a liquid procedure refuses the state."""
     result = _call("liquid_state", Properties, L.Properties, L.liquid_state,
-                   L.liquid_state_array, (p, tc), slopes, errors, ("liquid", p, tc))
+                   L.liquid_state_array, (p, tc), slopes, errors, ("liquid", p, tc), out)
     if warn_extrapolated:
         warn_outside("liquid_state", "liquid", p, tc, status=result.status)
     return result
 
 
-def steam_state(p, tc, slopes=True, errors=None, warn_extrapolated=True):
+def steam_state(p, tc, slopes=True, errors=None, warn_extrapolated=True, out=None):
     """Superheated steam (IFC-67 sub-region 2) at p (Pa) and tc (degC): every
     property from one evaluation, the values of the steam procedures."""
     result = _call("steam_state", Properties, L.Properties, L.steam_state,
-                   L.steam_state_array, (p, tc), slopes, errors, ("steam", p, tc))
+                   L.steam_state_array, (p, tc), slopes, errors, ("steam", p, tc), out)
     if warn_extrapolated:
         warn_outside("steam_state", "steam", p, tc, status=result.status)
     return result
 
 
-def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=True):
+def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=True, out=None):
     """The saturated liquid and vapour at tc (degC). Status 2 above 350 degC,
     where sub-region 1 no longer reaches the saturation line."""
     result = _call("saturated_at_temperature", Saturated, L.Saturated,
                    L.saturated_at_temperature, L.saturated_at_temperature_array, (tc,), slopes,
-                   errors, ("saturation", _NAN, tc))
+                   errors, ("saturation", _NAN, tc), out)
     if warn_extrapolated:
         warn_outside("saturated_at_temperature", "saturation", _NAN, tc, status=result.status)
     return result
 
 
-def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=True):
+def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=True, out=None):
     """The saturated liquid and vapour at p (Pa)."""
     result = _call("saturated_at_pressure", Saturated, L.Saturated, L.saturated_at_pressure,
                    L.saturated_at_pressure_array, (p,), slopes, errors,
-                   ("saturation_pressure", p, _NAN))
+                   ("saturation_pressure", p, _NAN), out)
     if warn_extrapolated:
         warn_outside("saturated_at_pressure", "saturation_pressure", p, _NAN, status=result.status)
     return result
@@ -169,12 +194,12 @@ def saturation_temperature(p, errors=None):
     return result
 
 
-def state_at_ph(p, h, slopes=True, errors=None):
+def state_at_ph(p, h, slopes=True, errors=None, out=None):
     """The state at p (Pa) and specific enthalpy h (J/kg): phase, quality x,
     temperature tc and density rho, with their slopes. A state outside the
     ranges of the formulations is refused (its status), never given a phase."""
     return _call("state_at_ph", PhState, L.PhState, L.state_at_ph, L.state_at_ph_array,
-                 (p, h), slopes, errors)
+                 (p, h), slopes, errors, out=out)
 
 
 # Whole states and the saturated phases warn of extrapolation by default; the
@@ -185,3 +210,14 @@ saturated_at_temperature.__doc__ += arguments_doc("tc", slopes="slopes", warns=T
 saturated_at_pressure.__doc__ += arguments_doc("p", slopes="slopes", warns=True)
 state_at_ph.__doc__ += arguments_doc("p", "h", slopes="slopes", warns=None)
 saturation_temperature.__doc__ += arguments_doc("p", warns=None)
+
+# The array calls write into the arrays of an earlier result, in numpy's
+# manner, so that a loop over time steps allocates nothing for its results.
+_OUT_DOC = """
+    out: a result of an earlier array call of the same function over as many
+        states; this call's results go into its arrays, and it is returned
+        (its fields are the same arrays). With warn_extrapolated off, where
+        there is one, a call with out= allocates nothing for its results."""
+for _f in (liquid_state, steam_state, saturated_at_temperature, saturated_at_pressure,
+           state_at_ph):
+    _f.__doc__ += _OUT_DOC
