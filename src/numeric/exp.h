@@ -2,8 +2,9 @@
 // bits on every machine and build (basic operations only, no fused
 // multiply-add, no C library).
 //
-// Quick path: the same reduction in plain double arithmetic, within 2^-59.3
-// (see quick below); it decides about 98 % of the roundings, the rest go on.
+// Quick path: a reduction in steps of ln2/256 in plain double arithmetic,
+// within 2^-60.5 (see quick_body below); it decides about 99 % of the
+// roundings, the rest go on.
 // Fast path, for -708.3 <= x <= 709.7 (normal results) and an argument
 // correction c (exp(x + c), |c| <= 2^-40; 0 for exp itself):
 //   x = k ln2/128 + r, k = round(128 x/ln2), ln2/128 = C1 + C2 + C3 with C1
@@ -56,7 +57,7 @@ constexpr double C3 = -0x1.c4c67fc0d0951p-83;     // the rest, rounded
 constexpr double split = 134217729.0;             // 2^27 + 1, Dekker's splitting constant
 constexpr double C2_rounded = -0x1.c610ca86c3899p-44; // ln2/128 - C1 rounded
 constexpr double fast_error = 0x1p-75;            // relative, before the last rounding
-constexpr double quick_error = 0x1.9fdf8bcce534cp-60; // 2^-59.3, relative
+constexpr double quick_error = 0x1.6a09e667f3bcdp-61; // 2^-60.5, relative
 
 // a + b = s + e exactly (Knuth's two-sum).
 inline void two_sum(double a, double b, double& s, double& e) noexcept {
@@ -73,8 +74,10 @@ inline void two_prod(double a, double b, double& p, double& e) noexcept {
     e = ((ah * bh - p) + ah * bt + at * bh) + at * bt;
 }
 
+// |x|: the sign bit cleared (an and with a mask in the vector register, no
+// trip through an integer register).
 inline double magnitude(double x) noexcept {
-    return double_of(bits_of(x) & 0x7fffffffffffffffu);
+    return __builtin_fabs(x);
 }
 
 // The correctly rounded y + ey (ey exact, |ey| <= ulp(y)/2, y positive and
@@ -98,56 +101,61 @@ inline bool decides_absolute(double y, double ey, double error) noexcept {
     return magnitude(ey) + error < half;
 }
 
-// exp(x + c) by the quick path, scaled by 2^-e: the same reduction with r in
-// one double (r1 - k C2', C2' = ln2/128 - C1 rounded), q = exp(r) - 1 - r
-// to r^6 in double, and T_hi + (T_hi r + ((T_hi r^2) q/r^2 + T_lo (1 + r)
-// + T_hi c (1 + r))). Errors, relative: r's rounding 2^-62, T_hi r and the
-// bracket's last sum 2^-61.4 and 2^-61.3, the rest below 2^-67 (c q, below
-// |c| 2^-17.7, added to the bound); in all below 2^-59.9, so quick_error =
-// 2^-59.3 (0.011 ulp at most): 1 argument in 60 or so goes on to the fast
-// path. Sets y and e as fast does.
 // a b + c, two roundings (no fused multiply-add: the same bits on every
 // processor).
 [[gnu::always_inline]] inline double mul_add(double a, double b, double c) noexcept {
     return a * b + c;
 }
 
+// exp(x + c) by the quick path, scaled by 2^-e: the reduction in steps of
+// ln2/256 (k = round(256 x/ln2), |k| < 2^18 for |x| <= 708.3, so that k C1/2
+// is exact and x - k C1/2 too, as in the fast path), r = x - k C1/2 -
+// k C2'/2 in one double (C2' = ln2/128 - C1 rounded; |r| <= 2^-9.53),
+// q = exp(r) - 1 - r to r^5 in double, and, with T = 2^(j/256) = T_hi + T_lo,
+// T_hi + (T_hi r + (((T_hi r^2) (1/2 + r/6) + T_lo (1 + r) + T_hi c (1 + r))
+// + (T_hi r^2) r^2 (1/24 + r/120))), the small terms in two independent
+// halves for a short dependency chain. Errors, relative: r's rounding
+// 2^-62.5 (the rest of r below 2^-80), T_hi r's 2^-62.5, the rounding of
+// the bracket's last sum 2^-62.5, the series' truncation (r^6/720) 2^-66.7,
+// the small terms' roundings 2^-70 and the table 2^-104; in all below
+// 2^-60.9 (the term c q left out, below |c| 2^-19.8, and the caller's
+// `extra` added to the bound). quick_error = 2^-60.5 (0.0054 ulp at most):
+// about 1 argument in 90 goes on to the fast path. Sets y (in
+// [0.998, 1.998]) and e as fast does.
 template <bool Corrected>
 [[gnu::always_inline]] inline bool quick_body(double x, double c, double extra, double& y, int& e,
                                               double* remainder = nullptr) noexcept {
-    const double t = mul_add(x, inv_step, shift);
+    const double t = mul_add(x, 2.0 * inv_step, shift);
     const double kd = t - shift;
     const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
-    const double r = mul_add(-kd, C2_rounded, mul_add(-kd, C1, x));
-    const int j = k & 127;
+    const double r = mul_add(-kd, 0.5 * C2_rounded, mul_add(-kd, 0.5 * C1, x));
+    const int j = k & 255;
     const double T_hi = cr_table::exp2[j][0], T_lo = cr_table::exp2[j][1];
-    // T_hi q = (T_hi r^2) (1/2 + r/6 + r^2 (1/24 + r/120 + r^2/720)), the
-    // polynomial by Estrin's scheme while T_hi r^2 forms
     const double r2 = r * r;
     const double a = mul_add(r, 1.0 / 6.0, 0.5);
     const double b = mul_add(r, 1.0 / 120.0, 1.0 / 24.0);
-    const double poly = mul_add(r2, mul_add(r2, 1.0 / 720.0, b), a);
+    const double T_r2 = T_hi * r2;
     double low = mul_add(T_lo, r, T_lo);
     double bound = quick_error + extra;
     if constexpr (Corrected) {
         // exp(r + c) = exp(r) (1 + c + ...): T (1 + r) c, off the chain; the
-        // term c q left out is below |c| 2^-17.7
+        // term c q left out is below |c| 2^-19.8
         const double Tc = T_hi * c;
         low += mul_add(Tc, r, Tc);
-        bound += magnitude(c) * 0x1p-17;
+        bound += magnitude(c) * 0x1p-19;
     }
-    const double w = mul_add(T_hi, r, mul_add(T_hi * r2, poly, low));
+    const double w = mul_add(T_hi, r, mul_add(T_r2, a, low) + (T_r2 * r2) * b);
     y = T_hi + w;
-    e = k >> 7; // k = 128 e + j
+    e = k >> 8; // k = 256 e + j
     const double ey = w - (y - T_hi); // |T_hi| >= |w|
     if (remainder != nullptr) {
-        *remainder = ey; // for the test of the bound
+        *remainder = ey; // for a test of the bound
     }
-    // y in [0.99, 2.02]: half an ulp is 2^-54 up to 1 (1 included: below it
-    // the spacing halves) and 2^-53 above (2^-52 from 2 on: 2^-53 is the
-    // safe side); the error relative to y at most 2.02 times the bound.
+    // y in [0.998, 1.998]: half an ulp is 2^-54 up to 1 (1 included: below
+    // it the spacing halves) and 2^-53 above; the error relative to y at
+    // most 2 times the bound (relative to T_hi < 1.995).
     const double half = y <= 1.0 ? 0x1p-54 : 0x1p-53;
-    return magnitude(ey) < half - 2.03 * bound;
+    return magnitude(ey) < half - 2.0 * bound;
 }
 
 inline bool quick(double x, double c, double extra, double& y, int& e) noexcept {
@@ -181,7 +189,7 @@ inline bool fast(double x, double c, double extra, double& y, int& e) noexcept {
     const double lo = (es + 0.5 * sq_lo) + (q + (r_lo + r_lo * r_hi));
     const int j = k & 127;
     e = (k - j) / 128;
-    const double T_hi = cr_table::exp2[j][0], T_lo = cr_table::exp2[j][1];
+    const double T_hi = cr_table::exp2[2 * j][0], T_lo = cr_table::exp2[2 * j][1]; // 2^(j/128)
     double P, P_lo;
     two_prod(T_hi, s, P, P_lo);
     const double R = T_hi + P;
