@@ -203,9 +203,11 @@ inline bool fast(double x, double c, double extra, double& y, int& e) noexcept {
 inline double power_of_two(int e) noexcept {
     return double_of(static_cast<std::uint64_t>(e + 1023) << 52);
 }
-// y 2^e for a normal result, by the exponent field.
+// y 2^e for a normal result (|e| <= 1022): a product by 2^e, which is
+// formed from e beside the evaluation (an addition to y's exponent field
+// would move y to an integer register and back after it).
 inline double scaled(double y, int e) noexcept {
-    return double_of(bits_of(y) + (static_cast<std::uint64_t>(static_cast<std::int64_t>(e)) << 52));
+    return y * power_of_two(e);
 }
 
 // exp(X) correctly rounded from X within `x_error` units: 7, 13, then 25

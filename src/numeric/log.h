@@ -113,17 +113,20 @@ struct Reduced {
 [[gnu::always_inline]] inline bool quick(const Reduced& d, double& y, double& ey, double& error,
                                          double& p) noexcept {
     const double u = d.u_hi;
+    // By pairs c_i + c_(i+1) u times u^2, u^4, u^6, u^8, the low parts
+    // joining before the last two terms: from u to y 8 operations deep.
     const double u2 = u * u;
-    // Estrin's scheme in u^2
-    const double p01 = -0.5 + u * (1.0 / 3.0);
-    const double p23 = -1.0 / 4.0 + u * (1.0 / 5.0);
-    const double p45 = -1.0 / 6.0 + u * (1.0 / 7.0);
-    const double p67 = -1.0 / 8.0 + u * (1.0 / 9.0);
+    const double p23 = -0.5 + u * (1.0 / 3.0);
+    const double p45 = -1.0 / 4.0 + u * (1.0 / 5.0);
+    const double p67 = -1.0 / 6.0 + u * (1.0 / 7.0);
+    const double p89 = -1.0 / 8.0 + u * (1.0 / 9.0);
     const double u4 = u2 * u2;
-    p = u2 * ((p01 + u2 * p23) + u4 * (p45 + u2 * p67));
+    const double lead = u2 * p23 + u4 * p45;
+    const double high = (u2 * u4) * p67 + (u4 * u4) * p89;
+    p = lead + high;
     // |S1| > 2^-10 > |the rest| unless A = 0, where S1 = u_hi and the rest is
     // below u^2: a fast two-sum
-    const double rest = p + (d.e1 + (d.B + d.u_lo));
+    const double rest = (lead + (d.e1 + (d.B + d.u_lo))) + high;
     y = d.S1 + rest;
     ey = rest - (y - d.S1);
     error = (d.A == 0.0 ? 0.0 : quick_error) + quick_error_u2 * u2;
@@ -224,7 +227,9 @@ namespace log_detail {
 // log x, correctly rounded to nearest (out of line, as exp).
 [[gnu::noinline]] inline double log(double x) noexcept {
     using namespace log_detail;
-    if (x >= 0x1p-1022 && x <= 0x1.fffffffffffffp1023 && x != 1.0) {
+    // x normal and positive, but not 1, by its bits: one unsigned comparison
+    const std::uint64_t b = bits_of(x);
+    if (b - 0x0010000000000000u < 0x7fe0000000000000u && b != 0x3ff0000000000000u) {
         double y, ey, error, p;
         if (quick(reduce(x), y, ey, error, p)) {
             return y;
