@@ -31,6 +31,7 @@ dpkg -s wine64 >/dev/null 2>&1 || missing+=(wine64)
 command -v cmake >/dev/null || missing+=(cmake)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 command -v clang++-14 >/dev/null || missing+=(clang-14)
+command -v clang-format-14 >/dev/null || missing+=(clang-format-14)
 # The Windows zip's import libraries and the hosts linked through them.
 command -v llvm-dlltool-14 >/dev/null || missing+=(llvm-14)
 command -v lld-link-14 >/dev/null || missing+=(lld-14)
@@ -65,6 +66,11 @@ if [ ${#missing[@]} -gt 0 ]; then
         exit 1
     fi
 fi
+
+# --- formatting: every C and C++ file as clang-format-14 writes it under
+# .clang-format (bash scripts/check_format.sh --fix rewrites them) ----------
+bash "$root/scripts/check_format.sh" ||
+    { echo "failed: formatting (bash scripts/check_format.sh --fix)" >&2; exit 1; }
 
 # --- hydrix.dll for 32-bit Windows, and its test host ----------------------
 quiet cmake -S "$root" -B "$build/win32" --toolchain "$root/cmake/toolchains/i686-w64-mingw32.cmake" \
