@@ -35,8 +35,8 @@ std::vector<double> entropies(const StateSet& set) {
     return s;
 }
 
-template <int Slopes> std::int32_t run_ps(const StateSet& set, const std::vector<double>& s,
-                                         int cycles) {
+template <int Slopes>
+std::int32_t run_ps(const StateSet& set, const std::vector<double>& s, int cycles) {
     hydrix_ps_state out;
     std::int32_t status = 0;
     for (int c = 0; c < cycles; ++c) {

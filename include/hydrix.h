@@ -21,8 +21,9 @@
  * The library keeps no state: every procedure may be called from many threads
  * at once. No procedure traps under any floating-point setting of the host,
  * and each leaves the host's control words and exception flags as they were:
- * it computes under its own (round to nearest, all exceptions masked). On 32-bit Windows the procedures use the stdcall convention and are
- * exported from hydrix.dll under their plain names and as _name@N.
+ * it computes under its own (round to nearest, all exceptions masked). On 32-bit Windows the
+ * procedures use the stdcall convention and are exported from hydrix.dll under their plain names
+ * and as _name@N.
  */
 #ifndef HYDRIX_H
 #define HYDRIX_H

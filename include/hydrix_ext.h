@@ -14,9 +14,9 @@
  *   one const array of n values per input.
  * - Outputs through one pointer to a result struct; array calls take an
  *   array of n result structs (the saturation temperature, one value and
- *   its slope, through two pointers to doubles, or two arrays of n). Every field of a result is written on every
- *   call: a quiet NaN where it holds no valid result (every field when the
- *   status is not 0, and the slopes when they were not requested).
+ *   its slope, through two pointers to doubles, or two arrays of n). Every field of a result is
+ * written on every call: a quiet NaN where it holds no valid result (every field when the status is
+ * not 0, and the slopes when they were not requested).
  * - `slopes`: nonzero asks for the slopes; with 0 they are not computed.
  * - Status: a scalar call returns its status (HYDRIX_STATUS_*). An array
  *   call writes one status per element to `status` (which may be NULL) and
@@ -54,11 +54,11 @@ extern "C" {
 
 /* The codes of `ierr` in hydrix.h, and one more for the calls here. */
 #define HYDRIX_STATUS_SUCCESS 0
-#define HYDRIX_STATUS_OUTSIDE_VALIDITY 2   /* the formulation does not reach the state */
-#define HYDRIX_STATUS_NOT_CONVERGED 3      /* an iteration did not converge */
-#define HYDRIX_STATUS_BRINE_TEMPERATURE 4  /* brine temperature outside 75 to 325 degC */
-#define HYDRIX_STATUS_BRINE_MOLALITY 5     /* brine molality outside 0 to 7.3 mol/kg */
-#define HYDRIX_STATUS_INVALID_ARGUMENT 6   /* a NULL result pointer, an unknown selector */
+#define HYDRIX_STATUS_OUTSIDE_VALIDITY 2  /* the formulation does not reach the state */
+#define HYDRIX_STATUS_NOT_CONVERGED 3     /* an iteration did not converge */
+#define HYDRIX_STATUS_BRINE_TEMPERATURE 4 /* brine temperature outside 75 to 325 degC */
+#define HYDRIX_STATUS_BRINE_MOLALITY 5    /* brine molality outside 0 to 7.3 mol/kg */
+#define HYDRIX_STATUS_INVALID_ARGUMENT 6  /* a NULL result pointer, an unknown selector */
 
 /* What a status code means, as one line of plain text (ASCII, static). */
 HYDRIX_EXT_API const char* hydrix_status_meaning(int32_t status);
@@ -118,8 +118,8 @@ typedef struct hydrix_thermo {
    entropy and derived properties. ds_dp and ds_dt are slopes (NaN unless
    asked for); s, cp, cv, w, alpha and kappa_t are values, always given. */
 typedef struct hydrix_pt_state {
-    int32_t phase;           /* HYDRIX_PHASE_LIQUID or HYDRIX_PHASE_STEAM; 0 when refused */
-    int32_t reason;          /* HYDRIX_INSIDE, or the bound it lies beyond (as hydrix_check_range) */
+    int32_t phase;  /* HYDRIX_PHASE_LIQUID or HYDRIX_PHASE_STEAM; 0 when refused */
+    int32_t reason; /* HYDRIX_INSIDE, or the bound it lies beyond (as hydrix_check_range) */
     hydrix_properties props; /* the whole state of the phase */
     hydrix_thermo thermo;    /* entropy, cp, cv, w, alpha, kappa_t */
 } hydrix_pt_state;
@@ -205,15 +205,15 @@ HYDRIX_EXT_API size_t hydrix_saturation_temperature_array(size_t n, const double
    Liquid from sub-region 1 and vapour from sub-region 2 at the saturation
    pressure; both reach the line only up to 350 degC: above it, status 2. */
 typedef struct hydrix_saturated {
-    double tc, p, dp_dt;          /* saturation temperature degC, pressure Pa, dpsat/dT Pa/K */
-    double rho_l, drho_l_dt;      /* saturated liquid density, kg/m3 */
-    double rho_v, drho_v_dt;      /* saturated vapour density, kg/m3 */
-    double h_l, dh_l_dt;          /* saturated liquid enthalpy, J/kg */
-    double h_v, dh_v_dt;          /* saturated vapour enthalpy, J/kg */
-    double h_lv, dh_lv_dt;        /* latent heat h_v - h_l, J/kg */
-    double mu_l, dmu_l_dt;        /* saturated liquid dynamic viscosity, Pa s */
-    double mu_v, dmu_v_dt;        /* saturated vapour dynamic viscosity, Pa s */
-    double sigma, dsigma_dt;      /* surface tension, N/m */
+    double tc, p, dp_dt;     /* saturation temperature degC, pressure Pa, dpsat/dT Pa/K */
+    double rho_l, drho_l_dt; /* saturated liquid density, kg/m3 */
+    double rho_v, drho_v_dt; /* saturated vapour density, kg/m3 */
+    double h_l, dh_l_dt;     /* saturated liquid enthalpy, J/kg */
+    double h_v, dh_v_dt;     /* saturated vapour enthalpy, J/kg */
+    double h_lv, dh_lv_dt;   /* latent heat h_v - h_l, J/kg */
+    double mu_l, dmu_l_dt;   /* saturated liquid dynamic viscosity, Pa s */
+    double mu_v, dmu_v_dt;   /* saturated vapour dynamic viscosity, Pa s */
+    double sigma, dsigma_dt; /* surface tension, N/m */
 } hydrix_saturated;
 
 HYDRIX_EXT_API int32_t hydrix_saturated_at_temperature(double tc, int32_t slopes,
@@ -221,12 +221,10 @@ HYDRIX_EXT_API int32_t hydrix_saturated_at_temperature(double tc, int32_t slopes
 HYDRIX_EXT_API int32_t hydrix_saturated_at_pressure(double p, int32_t slopes,
                                                     hydrix_saturated* out);
 HYDRIX_EXT_API size_t hydrix_saturated_at_temperature_array(size_t n, const double* tc,
-                                                            int32_t slopes,
-                                                            hydrix_saturated* out,
+                                                            int32_t slopes, hydrix_saturated* out,
                                                             int32_t* status);
-HYDRIX_EXT_API size_t hydrix_saturated_at_pressure_array(size_t n, const double* p,
-                                                         int32_t slopes, hydrix_saturated* out,
-                                                         int32_t* status);
+HYDRIX_EXT_API size_t hydrix_saturated_at_pressure_array(size_t n, const double* p, int32_t slopes,
+                                                         hydrix_saturated* out, int32_t* status);
 
 /* ---- The state at pressure and enthalpy -------------------------------- */
 
@@ -235,14 +233,13 @@ HYDRIX_EXT_API size_t hydrix_saturated_at_pressure_array(size_t n, const double*
 #define HYDRIX_PHASE_STEAM 3     /* superheated steam, h > h'' */
 
 typedef struct hydrix_ph_state {
-    int32_t phase;           /* HYDRIX_PHASE_*; 0 when refused */
-    double x, dx_dp, dx_dh;  /* quality (0 liquid, 1 steam); per Pa at constant h; per J/kg */
-    double tc, dtc_dp, dtc_dh;   /* temperature degC; K/Pa at constant h; K per J/kg at constant p */
+    int32_t phase;             /* HYDRIX_PHASE_*; 0 when refused */
+    double x, dx_dp, dx_dh;    /* quality (0 liquid, 1 steam); per Pa at constant h; per J/kg */
+    double tc, dtc_dp, dtc_dh; /* temperature degC; K/Pa at constant h; K per J/kg at constant p */
     double rho, drho_dp, drho_dh; /* density kg/m3 (two-phase: 1/rho = x/rho'' + (1-x)/rho') */
 } hydrix_ph_state;
 
-HYDRIX_EXT_API int32_t hydrix_state_at_ph(double p, double h, int32_t slopes,
-                                          hydrix_ph_state* out);
+HYDRIX_EXT_API int32_t hydrix_state_at_ph(double p, double h, int32_t slopes, hydrix_ph_state* out);
 HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const double* h,
                                                int32_t slopes, hydrix_ph_state* out,
                                                int32_t* status);
@@ -263,10 +260,14 @@ HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_temperature(double tc, int32_
                                                                hydrix_saturated_entropy* out);
 HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_pressure(double p, int32_t slopes,
                                                             hydrix_saturated_entropy* out);
-HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(
-    size_t n, const double* tc, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status);
-HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_pressure_array(
-    size_t n, const double* p, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status);
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(size_t n, const double* tc,
+                                                                    int32_t slopes,
+                                                                    hydrix_saturated_entropy* out,
+                                                                    int32_t* status);
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_pressure_array(size_t n, const double* p,
+                                                                 int32_t slopes,
+                                                                 hydrix_saturated_entropy* out,
+                                                                 int32_t* status);
 
 /* The state at pressure and specific entropy, as hydrix_state_at_ph does it
    for the enthalpy: the phase from s'(p) and s''(p) (liquid s < s',
@@ -283,8 +284,7 @@ typedef struct hydrix_ps_state {
     double rho, drho_dp, drho_ds; /* density kg/m3; per Pa at constant s; per J/(kg K) */
 } hydrix_ps_state;
 
-HYDRIX_EXT_API int32_t hydrix_state_at_ps(double p, double s, int32_t slopes,
-                                          hydrix_ps_state* out);
+HYDRIX_EXT_API int32_t hydrix_state_at_ps(double p, double s, int32_t slopes, hydrix_ps_state* out);
 HYDRIX_EXT_API size_t hydrix_state_at_ps_array(size_t n, const double* p, const double* s,
                                                int32_t slopes, hydrix_ps_state* out,
                                                int32_t* status);
@@ -292,14 +292,15 @@ HYDRIX_EXT_API size_t hydrix_state_at_ps_array(size_t n, const double* p, const 
 /* ---- Ranges of validity ------------------------------------------------ */
 
 /* The formulation whose range a query asks about. */
-#define HYDRIX_RANGE_SATURATION 1 /* the saturation line, by temperature (p ignored) */
-#define HYDRIX_RANGE_LIQUID 2     /* IFC-67 sub-region 1 */
-#define HYDRIX_RANGE_STEAM 3      /* IFC-67 sub-region 2 */
-#define HYDRIX_RANGE_BRINE 4      /* Haas brine, with wtpct */
-#define HYDRIX_RANGE_SATURATION_PRESSURE 5 /* the saturation line, by pressure (tc ignored) */
+#define HYDRIX_RANGE_SATURATION 1            /* the saturation line, by temperature (p ignored) */
+#define HYDRIX_RANGE_LIQUID 2                /* IFC-67 sub-region 1 */
+#define HYDRIX_RANGE_STEAM 3                 /* IFC-67 sub-region 2 */
+#define HYDRIX_RANGE_BRINE 4                 /* Haas brine, with wtpct */
+#define HYDRIX_RANGE_SATURATION_PRESSURE 5   /* the saturation line, by pressure (tc ignored) */
 #define HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE 6 /* Haas (1976) brine vapour pressure (p ignored) */
 
-/* Which bound a state lies beyond; 0 inside. */
+/* Which bound a state lies beyond; 0 inside (a table: one code a line). */
+/* clang-format off */
 #define HYDRIX_INSIDE 0
 #define HYDRIX_NOT_A_NUMBER 1        /* an input is NaN or infinite */
 #define HYDRIX_BELOW_TEMPERATURE 2   /* bound: the lowest temperature, degC */
@@ -312,6 +313,7 @@ HYDRIX_EXT_API size_t hydrix_state_at_ps_array(size_t n, const double* p, const 
 #define HYDRIX_ABOVE_MOLALITY 9      /* brine above 7.3 mol/kg; bound: the weight percent */
 #define HYDRIX_SALINITY_AS_WATER 10  /* wtpct outside 0 to 100, counted as pure water; bound: 0 or 100 */
 #define HYDRIX_UNKNOWN_RANGE 11      /* `range` is none of HYDRIX_RANGE_*; bound NaN */
+/* clang-format on */
 
 typedef struct hydrix_range_check {
     int32_t inside; /* 1 inside the range, 0 outside */

@@ -18,8 +18,8 @@ void ps_row(const double* in, Cell* out, Validities& validity) {
                   : r.phase == HYDRIX_PHASE_STEAM     ? "steam"
                                                       : "-"};
     fill(out + 1,
-         {r.x, r.tc, r.h, r.rho, r.dx_dp, r.dx_ds, r.dtc_dp, r.dtc_ds, r.dh_dp, r.dh_ds,
-          r.drho_dp, r.drho_ds},
+         {r.x, r.tc, r.h, r.rho, r.dx_dp, r.dx_ds, r.dtc_dp, r.dtc_ds, r.dh_dp, r.dh_ds, r.drho_dp,
+          r.drho_ds},
          status);
     switch (status == HYDRIX_STATUS_SUCCESS ? r.phase : 0) {
     case HYDRIX_PHASE_LIQUID:

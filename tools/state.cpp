@@ -41,11 +41,11 @@ void state_row(const double* in, Cell* out, Validities& validity) {
          {w.rho, w.h, t.s, t.cp, t.cv, t.w, w.mu, w.nu, t.alpha, t.kappa_t, w.drho_dp, w.drho_dt,
           w.dh_dp, w.dh_dt, t.ds_dp, t.ds_dt, w.dmu_dp, w.dmu_dt},
          status);
-    validity[0] = status == HYDRIX_STATUS_SUCCESS
-                      ? check_range(s.phase == HYDRIX_PHASE_LIQUID ? HYDRIX_RANGE_LIQUID
-                                                                   : HYDRIX_RANGE_STEAM,
-                                    p, tc, 0.0)
-                      : refusal(s, p, tc);
+    validity[0] =
+        status == HYDRIX_STATUS_SUCCESS
+            ? check_range(s.phase == HYDRIX_PHASE_LIQUID ? HYDRIX_RANGE_LIQUID : HYDRIX_RANGE_STEAM,
+                          p, tc, 0.0)
+            : refusal(s, p, tc);
 }
 
 } // namespace

@@ -13,10 +13,10 @@
 // x86-64: all double arithmetic runs on SSE, and the exponential, logarithm
 // and powers are the library's own (numeric/), so the MXCSR is the whole
 // state; the x87 is never used (the test suite checks the code of
-// libhydrix.so and of the 64-bit DLL for x87 instructions). The library's MXCSR is loaded only when the caller's
-// control bits differ from it; the caller's is loaded back on every return,
-// since reading it first to see whether the call raised a flag costs more
-// than the load (the read waits for every operation of the call to retire).
+// libhydrix.so and of the 64-bit DLL for x87 instructions). The library's MXCSR is loaded only when
+// the caller's control bits differ from it; the caller's is loaded back on every return, since
+// reading it first to see whether the call raised a flag costs more than the load (the read waits
+// for every operation of the call to retire).
 //
 // 32-bit x86 (hydrix.dll): the arithmetic runs on SSE2 as well, and the
 // exponential, logarithm and powers are the library's own (numeric/): the

@@ -122,8 +122,10 @@ HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_pressure(double p, int32_t sl
     return hydrix::saturated_entropy_at_pressure(p, slopes != 0, *out);
 }
 
-HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(
-    size_t n, const double* tc, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status) {
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(size_t n, const double* tc,
+                                                                    int32_t slopes,
+                                                                    hydrix_saturated_entropy* out,
+                                                                    int32_t* status) {
     if (n != 0 && (tc == nullptr || out == nullptr)) {
         return hydrix::refuse_all(n, status);
     }
@@ -133,8 +135,10 @@ HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(
     });
 }
 
-HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_pressure_array(
-    size_t n, const double* p, int32_t slopes, hydrix_saturated_entropy* out, int32_t* status) {
+HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_pressure_array(size_t n, const double* p,
+                                                                 int32_t slopes,
+                                                                 hydrix_saturated_entropy* out,
+                                                                 int32_t* status) {
     if (n != 0 && (p == nullptr || out == nullptr)) {
         return hydrix::refuse_all(n, status);
     }

@@ -49,14 +49,14 @@ namespace exp_detail {
 using multiword::bits_of;
 using multiword::double_of;
 
-constexpr double inv_step = 0x1.71547652b82fep+7; // 128/ln2
-constexpr double shift = 0x1.8p52;                // adding it rounds to an integer
-constexpr double C1 = 0x1.62e42fefc0000p-8;       // ln2/128 to 35 bits
-constexpr double C2 = -0x1.c610ca86c0000p-44;     // the next 35 bits
-constexpr double C3 = -0x1.c4c67fc0d0951p-83;     // the rest, rounded
-constexpr double split = 134217729.0;             // 2^27 + 1, Dekker's splitting constant
+constexpr double inv_step = 0x1.71547652b82fep+7;     // 128/ln2
+constexpr double shift = 0x1.8p52;                    // adding it rounds to an integer
+constexpr double C1 = 0x1.62e42fefc0000p-8;           // ln2/128 to 35 bits
+constexpr double C2 = -0x1.c610ca86c0000p-44;         // the next 35 bits
+constexpr double C3 = -0x1.c4c67fc0d0951p-83;         // the rest, rounded
+constexpr double split = 134217729.0;                 // 2^27 + 1, Dekker's splitting constant
 constexpr double C2_rounded = -0x1.c610ca86c3899p-44; // ln2/128 - C1 rounded
-constexpr double fast_error = 0x1p-75;            // relative, before the last rounding
+constexpr double fast_error = 0x1p-75;                // relative, before the last rounding
 constexpr double quick_error = 0x1.6a09e667f3bcdp-61; // 2^-60.5, relative
 
 // a + b = s + e exactly (Knuth's two-sum).
@@ -146,7 +146,7 @@ template <bool Corrected>
     }
     const double w = mul_add(T_hi, r, mul_add(T_r2, a, low) + (T_r2 * r2) * b);
     y = T_hi + w;
-    e = k >> 8; // k = 256 e + j
+    e = k >> 8;                       // k = 256 e + j
     const double ey = w - (y - T_hi); // |T_hi| >= |w|
     if (remainder != nullptr) {
         *remainder = ey; // for a test of the bound
@@ -183,9 +183,10 @@ inline bool fast(double x, double c, double extra, double& y, int& e) noexcept {
     const double h = 0.5 * sq;
     const double s = r_hi + h;
     const double es = h - (s - r_hi); // |r_hi| >= |h|
-    const double q = sq * r_hi *
-                     (1.0 / 6.0 + r_hi * (1.0 / 24.0 + r_hi * (1.0 / 120.0 + r_hi * (1.0 / 720.0 +
-                                                                   r_hi * (1.0 / 5040.0)))));
+    const double q =
+        sq * r_hi *
+        (1.0 / 6.0 +
+         r_hi * (1.0 / 24.0 + r_hi * (1.0 / 120.0 + r_hi * (1.0 / 720.0 + r_hi * (1.0 / 5040.0)))));
     const double lo = (es + 0.5 * sq_lo) + (q + (r_lo + r_lo * r_hi));
     const int j = k & 127;
     e = (k - j) / 128;
@@ -212,8 +213,8 @@ inline double scaled(double y, int e) noexcept {
 
 // exp(X) correctly rounded from X within `x_error` units: 7, 13, then 25
 // words (see multiword.h). Make(N) builds X on N words.
-template <int N, class Make> inline double accurate_at(Make make, std::uint32_t x_error,
-                                                       bool& decided) noexcept {
+template <int N, class Make>
+inline double accurate_at(Make make, std::uint32_t x_error, bool& decided) noexcept {
     int k;
     const multiword::Fixed<N> E = multiword::exp(make(multiword::Fixed<N>{}), k);
     // E <= 1.42 carries an argument error of x_error units as 1.42 x_error

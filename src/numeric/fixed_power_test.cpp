@@ -32,8 +32,8 @@ std::size_t differences(double (*power)(double), double a, const std::vector<dou
         const double want = pow_fraction(z, a);
         if (bits(got) != bits(want) && !(std::isnan(got) && std::isnan(want))) {
             if (++n <= 5) {
-                ADD_FAILURE() << std::hexfloat << "z = " << z << ": " << got << ", pow_fraction gives "
-                              << want;
+                ADD_FAILURE() << std::hexfloat << "z = " << z << ": " << got
+                              << ", pow_fraction gives " << want;
             }
         }
     }

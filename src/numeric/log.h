@@ -16,19 +16,16 @@
 // Fast path:
 //   log x = k ln2 - log(r_j) + log1p(u), with ln2 = ln2_hi + ln2_lo
 //   (ln2_hi of 42 bits, so k ln2_hi is exact) and -log(r_j) as a multiple of
-//   2^-42 and the rest (cr_tables.h: their sum is exact), and log1p(u) = u_hi - u_hi^2/2 (the square exact) +
-//   u_hi^3 (1/3 - u_hi/4 + ... - u_hi^8/11) + u_lo (1 - u_hi).
-//   Next to 1 (k = 0, j = 0, or k = -1, j = 127) the table's term and
-//   k ln2 cancel exactly and log x = log1p(u) with |u| < 2^-7. Errors,
-//   relative to log x: next to 1, the cubic part (2^-15.6 of u, its
-//   roundings 4 2^-53 of it) 2^-66.6 and the sums of the small terms
-//   2^-66; elsewhere |log x| >= 2^-7.2 and the absolute errors (2^-72 for
-//   the cubic part and the sums, 2^-96 for k ln2_lo, 2^-106 for the table)
-//   give 2^-64.9 at worst (at |log x| of 2^-7), 2^-72 once |log x| >= 1.
-//   The bound used is fast_error = 2^-63.5 relative (under 1/1000 ulp): the
-//   value before the last rounding decides unless it lies that close to a
-//   rounding midpoint, about 1 argument in 2^8 next to 1, 1 in 2^17 for
-//   |log x| > 1.
+//   2^-42 and the rest (cr_tables.h: their sum is exact), and log1p(u) = u_hi - u_hi^2/2 (the
+//   square exact) + u_hi^3 (1/3 - u_hi/4 + ... - u_hi^8/11) + u_lo (1 - u_hi). Next to 1 (k = 0, j
+//   = 0, or k = -1, j = 127) the table's term and k ln2 cancel exactly and log x = log1p(u) with
+//   |u| < 2^-7. Errors, relative to log x: next to 1, the cubic part (2^-15.6 of u, its roundings 4
+//   2^-53 of it) 2^-66.6 and the sums of the small terms 2^-66; elsewhere |log x| >= 2^-7.2 and the
+//   absolute errors (2^-72 for the cubic part and the sums, 2^-96 for k ln2_lo, 2^-106 for the
+//   table) give 2^-64.9 at worst (at |log x| of 2^-7), 2^-72 once |log x| >= 1. The bound used is
+//   fast_error = 2^-63.5 relative (under 1/1000 ulp): the value before the last rounding decides
+//   unless it lies that close to a rounding midpoint, about 1 argument in 2^8 next to 1, 1 in 2^17
+//   for |log x| > 1.
 // Accurate path (multiword.h): Newton's iteration on exp in fixed point on
 // 192 bits (then 384, 768), started from the fast path's log m, within
 // 2^17 units of 2^-192 (absolute; |log x| >= 2^-53 for x != 1). The
@@ -57,9 +54,9 @@ using multiword::double_of;
 
 constexpr double ln2_hi = 0x1.62e42fefa3800p-1; // 42 bits
 constexpr double ln2_lo = 0x1.ef35793c76730p-45;
-constexpr double fast_error = 0x1.6a09e667f3bcdp-64; // 2^-63.5, relative
-constexpr double quick_error = 0x1.6a09e667f3bcdp-65;    // 2^-64.5, absolute
-constexpr double quick_error_u2 = 0x1p-50;               // times u^2, absolute
+constexpr double fast_error = 0x1.6a09e667f3bcdp-64;  // 2^-63.5, relative
+constexpr double quick_error = 0x1.6a09e667f3bcdp-65; // 2^-64.5, absolute
+constexpr double quick_error_u2 = 0x1p-50;            // times u^2, absolute
 
 // The parts of one evaluation: x = 2^k m, and log m within 2^-53 (for the
 // accurate path, which starts Newton's iteration from it).
@@ -155,14 +152,15 @@ inline bool fast(double x, double& y, double& ey, double& error, Parts& parts) n
     const double c3 =
         sq * u_hi *
         (1.0 / 3.0 +
-         u_hi * (-1.0 / 4.0 +
-                 u_hi * (1.0 / 5.0 +
-                         u_hi * (-1.0 / 6.0 +
-                                 u_hi * (1.0 / 7.0 +
-                                         u_hi * (-1.0 / 8.0 +
-                                                 u_hi * (1.0 / 9.0 +
-                                                         u_hi * (-1.0 / 10.0 +
-                                                                 u_hi * (1.0 / 11.0)))))))));
+         u_hi *
+             (-1.0 / 4.0 +
+              u_hi *
+                  (1.0 / 5.0 +
+                   u_hi * (-1.0 / 6.0 +
+                           u_hi * (1.0 / 7.0 +
+                                   u_hi * (-1.0 / 8.0 +
+                                           u_hi * (1.0 / 9.0 + u_hi * (-1.0 / 10.0 +
+                                                                       u_hi * (1.0 / 11.0)))))))));
     double S2, e2;
     two_sum(d.S1, h, S2, e2);
     const double tail = ((d.e1 + e2) + d.B) + ((0.5 * -sq_lo + c3) + (u_lo - u_lo * u_hi));

@@ -196,7 +196,7 @@ template <int N> inline Fixed<N> from_double(double x) noexcept {
         at = 0;
     }
     const int word = at / 32, bit = at % 32;
-    const std::uint64_t lo = m << bit;                      // bits at word, word + 1
+    const std::uint64_t lo = m << bit;                       // bits at word, word + 1
     const std::uint64_t hi = bit == 0 ? 0 : m >> (64 - bit); // at word + 2
     if (word < N) {
         a.w[word] = static_cast<std::uint32_t>(lo);
@@ -285,7 +285,8 @@ template <int N> inline Fixed<N> log(int k, double m, double y0) noexcept {
         }
         y = add(y, sub(mul(M, e), one));
     }
-    const Fixed<N> kl = mul_small(constant<N>(cr_table::ln2), static_cast<std::uint32_t>(k < 0 ? -k : k));
+    const Fixed<N> kl =
+        mul_small(constant<N>(cr_table::ln2), static_cast<std::uint32_t>(k < 0 ? -k : k));
     return k < 0 ? sub(y, kl) : add(y, kl);
 }
 

@@ -44,9 +44,7 @@ template <int N> struct Shifted {
     Twofold a[N];
     // a[k] times m(k), rounded once: m = 1 for the coefficients themselves,
     // k for those of the first derivative in u, k (k - 1) for the second.
-    constexpr double times(int k, double m) const {
-        return m * a[k].hi + m * a[k].lo;
-    }
+    constexpr double times(int k, double m) const { return m * a[k].hi + m * a[k].lo; }
 };
 
 // By repeated synthetic division by (x - x0), from coefficients given to

@@ -89,8 +89,7 @@ namespace ten_to_detail {
     const double y = ten_to_detail::product(x, c);
     double r;
     int e;
-    if (exp_detail::magnitude(y) <= 708.3 &&
-        exp_detail::quick_body<true>(y, c, 0x1p-96, r, e)) {
+    if (exp_detail::magnitude(y) <= 708.3 && exp_detail::quick_body<true>(y, c, 0x1p-96, r, e)) {
         return exp_detail::scaled(r, e);
     }
     return ten_to_detail::rest(x);

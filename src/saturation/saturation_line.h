@@ -135,9 +135,8 @@ static_assert(col_products + 10 == pressure_columns - 2, "one column of padding"
 // which comes in last and in two parts: u times the rest is under a tenth
 // of it, so the sum is within 0.65 ulp of the exact value (0.7 for the
 // slope; worst seen against 40-digit values: 0.649 ulp at tc =
-// 4.012702782608076 °C, the slope 0.650 ulp). (The K-function itself, in double, is off by up to some 40 ulps
-// near 0 °C, where the exponent reaches -9 and an ulp of it is 14 ulps of
-// psat.)
+// 4.012702782608076 °C, the slope 0.650 ulp). (The K-function itself, in double, is off by up to
+// some 40 ulps near 0 °C, where the exponent reaches -9 and an ulp of it is 14 ulps of psat.)
 template <bool Deriv, class V, class Row>
 [[gnu::always_inline]] inline void pressure_from_row(V& psat, V& dpsatdt, const Row& r,
                                                      V u) noexcept {

@@ -51,8 +51,8 @@ void clear(hydrix_pt_state& out) noexcept {
 // evaluation with its slopes (the derived properties need them whether or
 // not the caller asked for the slopes). The whole-state fields are those of
 // report: the slopes NaN unless asked for.
-std::int32_t with_thermo(bool ok, const whole_state::Properties<double>& s, double tc,
-                         bool slopes, std::int32_t phase, hydrix_pt_state& out) noexcept {
+std::int32_t with_thermo(bool ok, const whole_state::Properties<double>& s, double tc, bool slopes,
+                         std::int32_t phase, hydrix_pt_state& out) noexcept {
     clear(out);
     if (!ok) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
@@ -73,9 +73,8 @@ std::int32_t with_thermo(bool ok, const whole_state::Properties<double>& s, doub
     const double kappa_s = t.kappa_t - Tva2 / t.cp;
     t.w = std::sqrt(v / kappa_s);
     const bool physical = t.cp > 0.0 && t.kappa_t > 0.0 && kappa_s > 0.0 && t.cv > 0.0 &&
-                          std::isfinite(t.w) && std::isfinite(t.cv) &&
-                          std::isfinite(t.alpha) && std::isfinite(t.ds_dp) &&
-                          std::isfinite(t.ds_dt);
+                          std::isfinite(t.w) && std::isfinite(t.cv) && std::isfinite(t.alpha) &&
+                          std::isfinite(t.ds_dp) && std::isfinite(t.ds_dt);
     if (!physical) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }

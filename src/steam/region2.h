@@ -579,8 +579,8 @@ template <class V> [[gnu::always_inline]] inline V entropy(const Region2<V>& s) 
     for (int k = 1; k <= 5; ++k) {
         bw[k] = bp[k];
     }
-    const V zt0 = (B02 + theta * (2.0 * B03 + theta * (3.0 * B04 + theta * 4.0 * B05))) -
-                  B0 * Ln::log(theta);
+    const V zt0 =
+        (B02 + theta * (2.0 * B03 + theta * (3.0 * B04 + theta * 4.0 * B05))) - B0 * Ln::log(theta);
     V groups = weighted5(bw, N1);
 #pragma GCC unroll 3
     for (int mu = 6; mu <= 8; ++mu) {

@@ -199,8 +199,8 @@ TEST(SaturationTemperature, InvertsTheSaturationPressureOverItsRange) {
     EXPECT_TRUE(tc >= 0.0 && tc < 1e-14) << tc;
     ASSERT_EQ(hydrix::saturation_temperature_at(psat(350.0), tc, dtc_dp), 0);
     EXPECT_NEAR(tc, 350.0, 1e-13);
-    for (double p : {std::nextafter(psat(0.0), 0.0), std::nextafter(psat(350.0), inf), nan, -1.0,
-                     inf, 0.0}) {
+    for (double p :
+         {std::nextafter(psat(0.0), 0.0), std::nextafter(psat(350.0), inf), nan, -1.0, inf, 0.0}) {
         tc = dtc_dp = 0.0;
         EXPECT_EQ(hydrix::saturation_temperature_at(p, tc, dtc_dp), 2) << p;
         EXPECT_TRUE(std::isnan(tc) && std::isnan(dtc_dp)) << p;
@@ -217,8 +217,8 @@ TEST(SaturationTemperature, InvertsTheSaturationPressureOverItsRange) {
         worst_p = std::fmax(worst_p, std::fabs(ps - p) / (DBL_EPSILON * p));
         worst_slope = std::fmax(worst_slope, std::fabs(dtc_dp * dps - 1.0) / DBL_EPSILON);
     }
-    std::printf("psat(tc(p)) within %.1f ulp of p, dtc/dp dpsat/dT within %.1f ulp of 1\n",
-                worst_p, worst_slope);
+    std::printf("psat(tc(p)) within %.1f ulp of p, dtc/dp dpsat/dT within %.1f ulp of 1\n", worst_p,
+                worst_slope);
     EXPECT_LT(worst_p, 8.0);
     EXPECT_LT(worst_slope, 8.0);
 }

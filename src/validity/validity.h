@@ -38,8 +38,8 @@ std::int32_t check_range(std::int32_t range, double p, double tc, double wtpct,
 // array reads as NaN in every element, which the ranges that ignore that
 // input never look at. Returns the number of elements whose status is not 0:
 // n for an unknown range, else 0.
-std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p,
-                              const double* tc, const double* wtpct, hydrix_range_check* out,
+std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p, const double* tc,
+                              const double* wtpct, hydrix_range_check* out,
                               std::int32_t* status) noexcept;
 
 } // namespace hydrix

@@ -245,8 +245,7 @@ TEST(Ranges, UnknownRangeSaysSo) {
 
 bool same_answer(const hydrix_range_check& a, const hydrix_range_check& b) {
     return a.inside == b.inside && a.reason == b.reason &&
-           std::memcmp(&a.bound, &b.bound, sizeof a.bound) == 0 &&
-           std::strcmp(a.text, b.text) == 0;
+           std::memcmp(&a.bound, &b.bound, sizeof a.bound) == 0 && std::strcmp(a.text, b.text) == 0;
 }
 
 // The array query answers element by element as the scalar one does, over
@@ -255,8 +254,8 @@ bool same_answer(const hydrix_range_check& a, const hydrix_range_check& b) {
 TEST(Ranges, ArrayAnswersAsTheScalarQuery) {
     std::vector<double> p, tc, w;
     for (const double pi : {nan, -1.0, 0.0, 611.2, 1e5, 1e6, 2e7, 1e8, 1e9}) {
-        for (const double ti : {nan, -inf, -20.0, 0.0, 20.0, 80.0, 200.0, 340.0, 360.0, 400.0,
-                                700.0, 900.0}) {
+        for (const double ti :
+             {nan, -inf, -20.0, 0.0, 20.0, 80.0, 200.0, 340.0, 360.0, 400.0, 700.0, 900.0}) {
             for (const double wi : {nan, -5.0, 0.0, 10.0, 40.0, 150.0}) {
                 p.push_back(pi);
                 tc.push_back(ti);
@@ -270,18 +269,16 @@ TEST(Ranges, ArrayAnswersAsTheScalarQuery) {
         sentinel.reason = -7;
         std::vector<hydrix_range_check> out(n + 1, sentinel);
         std::vector<std::int32_t> status(n + 1, -7);
-        const std::size_t refused =
-            hydrix::check_range_array(range, n, p.data(), tc.data(), w.data(), out.data(),
-                                      status.data());
+        const std::size_t refused = hydrix::check_range_array(range, n, p.data(), tc.data(),
+                                                              w.data(), out.data(), status.data());
         const bool known = range >= 1 && range <= 6;
         EXPECT_EQ(refused, known ? 0u : n) << "range " << range;
         for (std::size_t i = 0; i < n; ++i) {
             hydrix_range_check one{};
             const std::int32_t s = hydrix::check_range(range, p[i], tc[i], w[i], one);
             ASSERT_EQ(status[i], s) << "range " << range << " element " << i;
-            ASSERT_TRUE(same_answer(out[i], one))
-                << "range " << range << " element " << i << ": " << out[i].text << " / "
-                << one.text;
+            ASSERT_TRUE(same_answer(out[i], one)) << "range " << range << " element " << i << ": "
+                                                  << out[i].text << " / " << one.text;
         }
         EXPECT_EQ(out[n].reason, -7);
         EXPECT_EQ(status[n], -7);
@@ -312,10 +309,10 @@ TEST(Ranges, ArrayNullInputsReadAsNaN) {
                                             c.w ? w : nullptr, out, nullptr),
                   0u);
         for (int i = 0; i < 3; ++i) {
-            const hydrix_range_check one = query(c.range, c.p ? p[i] : nan, c.tc ? tc[i] : nan,
-                                                 c.w ? w[i] : nan);
-            EXPECT_TRUE(same_answer(out[i], one)) << c.range << " element " << i << ": "
-                                                  << out[i].text << " / " << one.text;
+            const hydrix_range_check one =
+                query(c.range, c.p ? p[i] : nan, c.tc ? tc[i] : nan, c.w ? w[i] : nan);
+            EXPECT_TRUE(same_answer(out[i], one))
+                << c.range << " element " << i << ": " << out[i].text << " / " << one.text;
         }
     }
     hydrix_range_check out[3];

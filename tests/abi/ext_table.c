@@ -118,8 +118,8 @@ void hydrix_print_ext_table(const struct hydrix_ext_api* api, FILE* f) {
         int32_t status[COUNT(rg_p)];
         row = 0;
         for (int32_t range = 0; range <= 7; ++range) {
-            const size_t refused = api->check_range_array(range, COUNT(rg_p), rg_p, rg_tc, rg_w,
-                                                          out, status);
+            const size_t refused =
+                api->check_range_array(range, COUNT(rg_p), rg_p, rg_tc, rg_w, out, status);
             for (int i = 0; i < COUNT(rg_p); ++i, ++row) {
                 fprintf(f, "check_range_array %d inside %" PRId32 " reason %" PRId32 " %s\n", row,
                         out[i].inside, out[i].reason, out[i].text);

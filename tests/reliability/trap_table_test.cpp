@@ -362,8 +362,8 @@ std::vector<std::uint64_t> run_ps(const double* x, std::int32_t slopes) {
     hydrix_ps_state out;
     preset(out);
     const std::int32_t s = hydrix_state_at_ps(x[0], x[1], slopes, &out);
-    const double d[] = {out.x,  out.dx_dp, out.dx_ds, out.tc,  out.dtc_dp,  out.dtc_ds,
-                        out.h,  out.dh_dp, out.dh_ds, out.rho, out.drho_dp, out.drho_ds};
+    const double d[] = {out.x, out.dx_dp, out.dx_ds, out.tc,  out.dtc_dp,  out.dtc_ds,
+                        out.h, out.dh_dp, out.dh_ds, out.rho, out.drho_dp, out.drho_ds};
     std::vector<std::uint64_t> v = doubles_of(s, d, sizeof d / sizeof d[0]);
     v.push_back(static_cast<std::uint64_t>(out.phase));
     return v;

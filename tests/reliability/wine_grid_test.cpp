@@ -104,8 +104,7 @@ TEST_P(WineGrid, DllAgreesWithLinuxLibrary) {
         }
     }
     EXPECT_GT(all.calls, 1000);
-    EXPECT_EQ(all.differing, 0) << "calls whose status or outputs differ (the first 20):\n"
-                                << text;
+    EXPECT_EQ(all.differing, 0) << "calls whose status or outputs differ (the first 20):\n" << text;
     for (const auto& [name, t] : tally) {
         std::printf("%-18s %5ld calls, %4ld differ, at most %lld ulp\n", name.c_str(), t.calls,
                     t.differing, t.max_ulps);
