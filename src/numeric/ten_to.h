@@ -47,7 +47,8 @@ namespace ten_to_detail {
     const double t = split * x;
     const double x_hi = t - (t - x);
     const double x_tail = x - x_hi;
-    c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
+    // summed as a tree (three additions deep): the exact x_hi L_hi - y first
+    c = ((x_hi * L_hi - y) + (x_hi * L_tail + x_tail * L_hi)) + (x_tail * L_tail + x * L_lo);
     return y;
 }
 
