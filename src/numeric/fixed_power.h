@@ -26,10 +26,10 @@
 #define HYDRIX_NUMERIC_FIXED_POWER_H
 
 #include "numeric/fixed_power_tables.h"
+#include "numeric/multiword.h"
 #include "numeric/pow.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace hydrix {
 
@@ -39,16 +39,8 @@ constexpr std::uint64_t mantissa = 0x000fffffffffffff;
 constexpr std::uint64_t one = 0x3ff0000000000000;
 constexpr std::uint64_t exponent = 0x7ff0000000000000;
 
-inline std::uint64_t bits_of(double x) noexcept {
-    std::uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return u;
-}
-inline double double_of(std::uint64_t u) noexcept {
-    double x;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
+using multiword::bits_of;
+using multiword::double_of;
 // The bits of 2^e.
 constexpr std::uint64_t binade(int e) {
     return static_cast<std::uint64_t>(1023 + e) << 52;
