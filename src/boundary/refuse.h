@@ -1,5 +1,6 @@
-// An array call refused as a whole (a NULL array, an unknown selector):
-// status 6 for every element, nothing else written.
+// The array calls' bookkeeping: an array call refused as a whole (a NULL
+// array, an unknown selector: status 6 for every element, nothing else
+// written), and one made of n scalar calls.
 #ifndef HYDRIX_BOUNDARY_REFUSE_H
 #define HYDRIX_BOUNDARY_REFUSE_H
 
@@ -18,6 +19,20 @@ inline std::size_t refuse_all(std::size_t n, std::int32_t* status) noexcept {
         }
     }
     return n;
+}
+
+// n scalar calls: element i's status from element(i), written to status[i]
+// when status is not null; returns the count of refused elements.
+template <class F> std::size_t each_element(std::size_t n, std::int32_t* status, F element) {
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t s = element(i);
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
 }
 
 } // namespace hydrix

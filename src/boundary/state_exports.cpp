@@ -62,15 +62,8 @@ HYDRIX_EXT_API size_t hydrix_state_at_pt_array(size_t n, const double* p, const 
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    size_t refused = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t s = hydrix::state_at_pt(p[i], tc[i], slopes != 0, out[i]);
-        refused += s != 0 ? 1u : 0u;
-        if (status != nullptr) {
-            status[i] = s;
-        }
-    }
-    return refused;
+    return hydrix::each_element(
+        n, status, [&](size_t i) { return hydrix::state_at_pt(p[i], tc[i], slopes != 0, out[i]); });
 }
 
 HYDRIX_EXT_API int32_t hydrix_liquid_thermo(double p, double tc, int32_t slopes,

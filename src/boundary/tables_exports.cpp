@@ -6,23 +6,6 @@
 #include "boundary/refuse.h"
 #include "tables/tables.h"
 
-namespace {
-
-// n scalar calls, element i's status from element(i); status may be null.
-template <class F> size_t each(size_t n, int32_t* status, F element) {
-    size_t refused = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t s = element(i);
-        refused += s != 0 ? 1u : 0u;
-        if (status != nullptr) {
-            status[i] = s;
-        }
-    }
-    return refused;
-}
-
-} // namespace
-
 extern "C" {
 
 HYDRIX_EXT_API int32_t hydrix_saturation_temperature(double p, double* tc, double* dtc_dp) {
@@ -39,7 +22,7 @@ HYDRIX_EXT_API size_t hydrix_saturation_temperature_array(size_t n, const double
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(n, status, [&](size_t i) {
+    return hydrix::each_element(n, status, [&](size_t i) {
         return hydrix::saturation_temperature_at(p[i], tc[i], dtc_dp[i]);
     });
 }
@@ -69,7 +52,7 @@ HYDRIX_EXT_API size_t hydrix_saturated_at_temperature_array(size_t n, const doub
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(n, status, [&](size_t i) {
+    return hydrix::each_element(n, status, [&](size_t i) {
         return hydrix::saturated_at_temperature(tc[i], slopes != 0, out[i]);
     });
 }
@@ -80,8 +63,9 @@ HYDRIX_EXT_API size_t hydrix_saturated_at_pressure_array(size_t n, const double*
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(n, status,
-                [&](size_t i) { return hydrix::saturated_at_pressure(p[i], slopes != 0, out[i]); });
+    return hydrix::each_element(n, status, [&](size_t i) {
+        return hydrix::saturated_at_pressure(p[i], slopes != 0, out[i]);
+    });
 }
 
 HYDRIX_EXT_API int32_t hydrix_state_at_ph(double p, double h, int32_t slopes,
@@ -100,8 +84,8 @@ HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const 
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(n, status,
-                [&](size_t i) { return hydrix::state_at_ph(p[i], h[i], slopes != 0, out[i]); });
+    return hydrix::each_element(
+        n, status, [&](size_t i) { return hydrix::state_at_ph(p[i], h[i], slopes != 0, out[i]); });
 }
 
 HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_temperature(double tc, int32_t slopes,
@@ -130,7 +114,7 @@ HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_temperature_array(size_t n, co
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(n, status, [&](size_t i) {
+    return hydrix::each_element(n, status, [&](size_t i) {
         return hydrix::saturated_entropy_at_temperature(tc[i], slopes != 0, out[i]);
     });
 }
@@ -143,7 +127,7 @@ HYDRIX_EXT_API size_t hydrix_saturated_entropy_at_pressure_array(size_t n, const
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(n, status, [&](size_t i) {
+    return hydrix::each_element(n, status, [&](size_t i) {
         return hydrix::saturated_entropy_at_pressure(p[i], slopes != 0, out[i]);
     });
 }
@@ -164,8 +148,8 @@ HYDRIX_EXT_API size_t hydrix_state_at_ps_array(size_t n, const double* p, const 
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return each(n, status,
-                [&](size_t i) { return hydrix::state_at_ps(p[i], s[i], slopes != 0, out[i]); });
+    return hydrix::each_element(
+        n, status, [&](size_t i) { return hydrix::state_at_ps(p[i], s[i], slopes != 0, out[i]); });
 }
 
 } // extern "C"
