@@ -444,6 +444,16 @@ inline size_t check_range_array(Range range, size_t n, const double* p, const do
                                       status);
 }
 
+// Only the reasons of check_range_array, with no texts formed: reason[i]
+// HYDRIX_INSIDE or the bound element i lies beyond. Returns the number of
+// elements whose status is not 0 (n for an unknown range).
+inline size_t range_reason_array(Range range, size_t n, const double* p, const double* tc,
+                                 const double* wtpct, std::int32_t* reason,
+                                 std::int32_t* status = nullptr) noexcept {
+    return ::hydrix_range_reason_array(static_cast<std::int32_t>(range), n, p, tc, wtpct, reason,
+                                       status);
+}
+
 // The range of each of the fifteen procedures, with the procedure's own
 // inputs: hydrix::range_of::dylqh2o(p, tc) answers for hydrix::dylqh2o(p, tc).
 // Viscosities go with their sub-region, the surface tension with the

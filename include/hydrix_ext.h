@@ -339,6 +339,18 @@ HYDRIX_EXT_API size_t hydrix_check_range_array(int32_t range, size_t n, const do
                                                const double* tc, const double* wtpct,
                                                hydrix_range_check* out, int32_t* status);
 
+/* Only the reasons of hydrix_check_range_array, without the texts, for
+   callers that want to know which states lie outside (the texts of those
+   few then from hydrix_check_range): reason[i] is HYDRIX_INSIDE or the
+   bound (p[i], tc[i], wtpct[i]) lies beyond, status[i] 0 (status may be
+   NULL). NULL inputs as for hydrix_check_range_array. Returns the number
+   of elements whose status is not 0: n (each reason HYDRIX_UNKNOWN_RANGE,
+   each status 6) for an unknown range, n (status 6, reason untouched) for
+   a NULL reason, else 0. */
+HYDRIX_EXT_API size_t hydrix_range_reason_array(int32_t range, size_t n, const double* p,
+                                                const double* tc, const double* wtpct,
+                                                int32_t* reason, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

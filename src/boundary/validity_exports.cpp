@@ -26,4 +26,14 @@ HYDRIX_EXT_API size_t hydrix_check_range_array(int32_t range, size_t n, const do
     return hydrix::check_range_array(range, n, p, tc, wtpct, out, status);
 }
 
+HYDRIX_EXT_API size_t hydrix_range_reason_array(int32_t range, size_t n, const double* p,
+                                                const double* tc, const double* wtpct,
+                                                int32_t* reason, int32_t* status) {
+    if (n != 0 && reason == nullptr) {
+        return hydrix::refuse_all(n, status);
+    }
+    hydrix::FloatingPointGuard guard;
+    return hydrix::range_reason_array(range, n, p, tc, wtpct, reason, status);
+}
+
 } // extern "C"

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +173,73 @@ TEST(RangeOf, ArrayThroughTheLibrary) {
               2u);
     EXPECT_EQ(out[1].reason, HYDRIX_UNKNOWN_RANGE);
     EXPECT_EQ(status[1], HYDRIX_STATUS_INVALID_ARGUMENT);
+}
+
+// The reasons alone agree with the full query element by element, for every
+// range over states that cross each of its bounds (every reason a range can
+// give turns up), and a NaN input array read from a null pointer.
+TEST(RangeOf, ReasonsAloneAgreeWithTheFullQuery) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double ps[] = {nan, -inf, -1.0, 0.0, 611.0, 611.2, 1e5, 2e7, 4e7, 1e8, 1.5e8, inf};
+    const double tcs[] = {nan,   -1.0,  0.0,   0.005, 50.0,  80.0,  200.0,
+                          330.0, 350.0, 360.0, 400.0, 800.0, 900.0, inf};
+    const double ws[] = {nan, -5.0, 0.0, 10.0, 29.9, 35.0, 100.0, 150.0};
+    std::vector<double> p, tc, w;
+    for (double a : ps) {
+        for (double b : tcs) {
+            for (double c : ws) {
+                p.push_back(a);
+                tc.push_back(b);
+                w.push_back(c);
+            }
+        }
+    }
+    const std::size_t n = p.size();
+    const hydrix::Range ranges[] = {
+        hydrix::Range::saturation, hydrix::Range::saturation_pressure,
+        hydrix::Range::liquid,     hydrix::Range::steam,
+        hydrix::Range::brine,      hydrix::Range::brine_vapour_pressure};
+    std::set<std::int32_t> seen;
+    for (const hydrix::Range range : ranges) {
+        std::vector<hydrix_range_check> full(n);
+        std::vector<std::int32_t> reason(n, -1), status(n, -1);
+        ASSERT_EQ(hydrix::check_range_array(range, n, p.data(), tc.data(), w.data(), full.data()),
+                  0u);
+        ASSERT_EQ(hydrix::range_reason_array(range, n, p.data(), tc.data(), w.data(), reason.data(),
+                                             status.data()),
+                  0u);
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(reason[i], full[i].reason) << static_cast<int>(range) << " element " << i;
+            EXPECT_EQ(status[i], 0);
+            seen.insert(reason[i]);
+        }
+        // A null input array reads as NaN.
+        ASSERT_EQ(hydrix::range_reason_array(range, n, nullptr, tc.data(), w.data(), reason.data()),
+                  0u);
+        for (std::size_t i = 0; i < n; ++i) {
+            const hydrix::RangeCheck one = hydrix::check_range(range, nan, tc[i], w[i]);
+            EXPECT_EQ(reason[i], one.reason) << static_cast<int>(range) << " element " << i;
+        }
+    }
+    for (std::int32_t r = HYDRIX_INSIDE; r < HYDRIX_UNKNOWN_RANGE; ++r) {
+        EXPECT_TRUE(seen.count(r) == 1) << "no state gave reason " << r;
+    }
+    // An unknown range: every element says so; a null reason array: status 6
+    // for each element and nothing else written.
+    std::int32_t reason[3] = {-1, -1, -1}, status[3] = {-1, -1, -1};
+    EXPECT_EQ(hydrix_range_reason_array(42, 3, ps, tcs, ws, reason, status), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(reason[i], HYDRIX_UNKNOWN_RANGE);
+        EXPECT_EQ(status[i], HYDRIX_STATUS_INVALID_ARGUMENT);
+    }
+    std::int32_t untouched[3] = {-1, -1, -1};
+    EXPECT_EQ(hydrix_range_reason_array(HYDRIX_RANGE_LIQUID, 3, ps, tcs, ws, nullptr, untouched),
+              3u);
+    EXPECT_EQ(untouched[2], HYDRIX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(hydrix_range_reason_array(HYDRIX_RANGE_LIQUID, 0, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr),
+              0u);
 }
 
 } // namespace

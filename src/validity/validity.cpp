@@ -104,28 +104,11 @@ void say(hydrix_range_check& out, std::initializer_list<const char*> words) noex
     }
 }
 
-void inside(hydrix_range_check& out) noexcept {
-    out.inside = 1;
-    out.reason = HYDRIX_INSIDE;
-    out.bound = nan;
-    say(out, {"inside"});
-}
+constexpr Verdict inside_range{HYDRIX_INSIDE, nan};
+constexpr Verdict not_a_number{HYDRIX_NOT_A_NUMBER, nan};
 
-void outside(hydrix_range_check& out, std::int32_t reason, double bound,
-             std::initializer_list<const char*> words) noexcept {
-    out.inside = 0;
-    out.reason = reason;
-    out.bound = bound;
-    say(out, words);
-}
-
-// True (and `out` filled) when the input is NaN or infinite.
-bool not_finite(const char* name, double v, hydrix_range_check& out) noexcept {
-    if (std::isfinite(v)) {
-        return false;
-    }
-    outside(out, HYDRIX_NOT_A_NUMBER, nan, {name, " is not a finite number"});
-    return true;
+bool finite(double v) noexcept {
+    return std::isfinite(v);
 }
 
 double saturation_pressure_at(double tc) noexcept {
@@ -134,158 +117,245 @@ double saturation_pressure_at(double tc) noexcept {
     return psat;
 }
 
-// The temperature bounds of a range; true (and `out` filled) when tc lies beyond one.
-bool outside_temperatures(double tc, double tc_min, double tc_max,
-                          hydrix_range_check& out) noexcept {
+// The temperature bounds of a range: the one tc lies beyond, or inside.
+Verdict temperatures(double tc, double tc_min, double tc_max) noexcept {
     if (tc < tc_min) {
-        outside(out, HYDRIX_BELOW_TEMPERATURE, tc_min, {"below ", temperature(tc_min).s});
-        return true;
+        return {HYDRIX_BELOW_TEMPERATURE, tc_min};
     }
     if (tc > tc_max) {
-        outside(out, HYDRIX_ABOVE_TEMPERATURE, tc_max, {"above ", temperature(tc_max).s});
-        return true;
+        return {HYDRIX_ABOVE_TEMPERATURE, tc_max};
     }
-    return false;
+    return inside_range;
 }
 
-// The salinity of the brine correlations; true (and `out` filled) outside it.
-bool outside_salinity(double wtpct, hydrix_range_check& out) noexcept {
+// The salinity of the brine correlations.
+Verdict salinity(double wtpct) noexcept {
     if (wtpct < wtpct_min || wtpct > wtpct_max) {
-        const double bound = wtpct < wtpct_min ? wtpct_min : wtpct_max;
-        outside(out, HYDRIX_SALINITY_AS_WATER, bound,
-                {wtpct < wtpct_min ? "salinity below " : "salinity above ", number(bound).s,
-                 " wt%, counted as pure water"});
-        return true;
+        return {HYDRIX_SALINITY_AS_WATER, wtpct < wtpct_min ? wtpct_min : wtpct_max};
     }
     double molality = nan;
     wtpct_to_molality(wtpct, molality);
     if (molality > brine_molality_max) {
-        outside(out, HYDRIX_ABOVE_MOLALITY, brine_wtpct_max,
-                {"above ", number(brine_molality_max).s, " mol/kg (", number(brine_wtpct_max).s,
-                 " wt% NaCl)"});
-        return true;
+        return {HYDRIX_ABOVE_MOLALITY, brine_wtpct_max};
     }
-    return false;
+    return inside_range;
+}
+
+bool outside(Verdict v) noexcept {
+    return v.reason != HYDRIX_INSIDE;
+}
+
+// The first input that is not finite, in the order the range's query tests
+// them: its name for the text.
+const char* first_not_finite(std::int32_t range, double p, double wtpct) noexcept {
+    const bool brine = range == HYDRIX_RANGE_BRINE || range == HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE;
+    if (brine && !finite(wtpct)) {
+        return "wtpct";
+    }
+    const bool uses_p =
+        range != HYDRIX_RANGE_SATURATION && range != HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE;
+    if (uses_p && !finite(p)) {
+        return "p";
+    }
+    return "tc";
 }
 
 } // namespace
 
-void check_saturation(double tc, hydrix_range_check& out) noexcept {
-    if (not_finite("tc", tc, out) || outside_temperatures(tc, sat_tc_min, sat_tc_max, out)) {
-        return;
+Verdict judge_saturation(double tc) noexcept {
+    if (!finite(tc)) {
+        return not_a_number;
     }
-    inside(out);
+    return temperatures(tc, sat_tc_min, sat_tc_max);
 }
 
-void check_saturation_pressure(double p, hydrix_range_check& out) noexcept {
-    if (not_finite("p", p, out)) {
-        return;
+Verdict judge_saturation_pressure(double p) noexcept {
+    if (!finite(p)) {
+        return not_a_number;
     }
     if (p < sat_p_min) {
-        outside(out, HYDRIX_BELOW_PRESSURE, sat_p_min, {"below ", pressure(sat_p_min).s});
-    } else if (p > sat_p_max) {
-        outside(out, HYDRIX_ABOVE_PRESSURE, sat_p_max, {"above ", pressure(sat_p_max).s});
-    } else {
-        inside(out);
+        return {HYDRIX_BELOW_PRESSURE, sat_p_min};
     }
+    if (p > sat_p_max) {
+        return {HYDRIX_ABOVE_PRESSURE, sat_p_max};
+    }
+    return inside_range;
 }
 
-void check_liquid(double p, double tc, hydrix_range_check& out) noexcept {
-    if (not_finite("p", p, out) || not_finite("tc", tc, out) ||
-        outside_temperatures(tc, liquid_tc_min, liquid_tc_max, out)) {
-        return;
+Verdict judge_liquid(double p, double tc) noexcept {
+    if (!finite(p) || !finite(tc)) {
+        return not_a_number;
+    }
+    const Verdict t = temperatures(tc, liquid_tc_min, liquid_tc_max);
+    if (outside(t)) {
+        return t;
     }
     if (p > ifc_p_max) {
-        outside(out, HYDRIX_ABOVE_PRESSURE, ifc_p_max, {"above ", pressure(ifc_p_max).s});
-        return;
+        return {HYDRIX_ABOVE_PRESSURE, ifc_p_max};
     }
     const double psat = saturation_pressure_at(tc);
     if (p < psat) {
-        outside(out, HYDRIX_VAPOUR_SIDE, psat,
-                {"vapour side: p below the saturation pressure ", pressure(psat).s, " at ",
-                 temperature(tc).s});
-        return;
+        return {HYDRIX_VAPOUR_SIDE, psat};
     }
-    inside(out);
+    return inside_range;
 }
 
-void check_steam(double p, double tc, hydrix_range_check& out) noexcept {
-    if (not_finite("p", p, out) || not_finite("tc", tc, out) ||
-        outside_temperatures(tc, steam_tc_min, steam_tc_max, out)) {
-        return;
+Verdict judge_steam(double p, double tc) noexcept {
+    if (!finite(p) || !finite(tc)) {
+        return not_a_number;
+    }
+    const Verdict t = temperatures(tc, steam_tc_min, steam_tc_max);
+    if (outside(t)) {
+        return t;
     }
     if (p <= steam_p_min) {
-        outside(out, HYDRIX_BELOW_PRESSURE, steam_p_min, {"p at or below ", pressure(0.0).s});
-        return;
+        return {HYDRIX_BELOW_PRESSURE, steam_p_min};
     }
     if (tc <= steam_tc_line) {
         const double psat = saturation_pressure_at(tc);
         if (p > psat) {
-            outside(out, HYDRIX_LIQUID_SIDE, psat,
-                    {"liquid side: p above the saturation pressure ", pressure(psat).s, " at ",
-                     temperature(tc).s});
-            return;
+            return {HYDRIX_LIQUID_SIDE, psat};
         }
-    } else {
-        const double theta = (tc + T0) / Tc;
-        const double pL = pc * (L0 + theta * (L1 + theta * L2));
-        if (pL < ifc_p_max && p > pL) {
-            outside(out, HYDRIX_ABOVE_BOUNDARY, pL,
-                    {"above the boundary to sub-region 3, ", pressure(pL).s, " at ",
-                     temperature(tc).s});
-            return;
-        }
-        if (p > ifc_p_max) {
-            outside(out, HYDRIX_ABOVE_PRESSURE, ifc_p_max, {"above ", pressure(ifc_p_max).s});
-            return;
-        }
+        return inside_range;
     }
-    inside(out);
+    const double theta = (tc + T0) / Tc;
+    const double pL = pc * (L0 + theta * (L1 + theta * L2));
+    if (pL < ifc_p_max && p > pL) {
+        return {HYDRIX_ABOVE_BOUNDARY, pL};
+    }
+    if (p > ifc_p_max) {
+        return {HYDRIX_ABOVE_PRESSURE, ifc_p_max};
+    }
+    return inside_range;
 }
 
-void check_brine(double wtpct, double p, double tc, hydrix_range_check& out) noexcept {
-    if (not_finite("wtpct", wtpct, out) || not_finite("p", p, out) || not_finite("tc", tc, out) ||
-        outside_temperatures(tc, brine_tc_min, brine_tc_max, out) || outside_salinity(wtpct, out)) {
-        return;
+Verdict judge_brine(double wtpct, double p, double tc) noexcept {
+    if (!finite(wtpct) || !finite(p) || !finite(tc)) {
+        return not_a_number;
+    }
+    Verdict v = temperatures(tc, brine_tc_min, brine_tc_max);
+    if (!outside(v)) {
+        v = salinity(wtpct);
     }
     // The correlation starts from the density of liquid water at (p, tc).
-    check_liquid(p, tc, out);
+    return outside(v) ? v : judge_liquid(p, tc);
 }
 
-void check_brine_vapour_pressure(double wtpct, double tc, hydrix_range_check& out) noexcept {
-    if (not_finite("wtpct", wtpct, out) || not_finite("tc", tc, out) ||
-        outside_temperatures(tc, brine_tc_min, brine_tc_max, out) || outside_salinity(wtpct, out)) {
+Verdict judge_brine_vapour_pressure(double wtpct, double tc) noexcept {
+    if (!finite(wtpct) || !finite(tc)) {
+        return not_a_number;
+    }
+    const Verdict v = temperatures(tc, brine_tc_min, brine_tc_max);
+    return outside(v) ? v : salinity(wtpct);
+}
+
+Verdict judge(std::int32_t range, double p, double tc, double wtpct) noexcept {
+    switch (range) {
+    case HYDRIX_RANGE_SATURATION:
+        return judge_saturation(tc);
+    case HYDRIX_RANGE_SATURATION_PRESSURE:
+        return judge_saturation_pressure(p);
+    case HYDRIX_RANGE_LIQUID:
+        return judge_liquid(p, tc);
+    case HYDRIX_RANGE_STEAM:
+        return judge_steam(p, tc);
+    case HYDRIX_RANGE_BRINE:
+        return judge_brine(wtpct, p, tc);
+    case HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE:
+        return judge_brine_vapour_pressure(wtpct, tc);
+    default:
+        return {HYDRIX_UNKNOWN_RANGE, nan};
+    }
+}
+
+void describe(std::int32_t range, Verdict v, double p, double tc, double wtpct,
+              hydrix_range_check& out) noexcept {
+    out.inside = v.reason == HYDRIX_INSIDE ? 1 : 0;
+    out.reason = v.reason;
+    out.bound = v.bound;
+    switch (v.reason) {
+    case HYDRIX_INSIDE:
+        say(out, {"inside"});
+        return;
+    case HYDRIX_NOT_A_NUMBER:
+        say(out, {first_not_finite(range, p, wtpct), " is not a finite number"});
+        return;
+    case HYDRIX_BELOW_TEMPERATURE:
+        say(out, {"below ", temperature(v.bound).s});
+        return;
+    case HYDRIX_ABOVE_TEMPERATURE:
+        say(out, {"above ", temperature(v.bound).s});
+        return;
+    case HYDRIX_BELOW_PRESSURE:
+        // Sub-region 2 excludes p = 0 itself; the saturation line starts at its lowest pressure.
+        if (range == HYDRIX_RANGE_STEAM) {
+            say(out, {"p at or below ", pressure(v.bound).s});
+        } else {
+            say(out, {"below ", pressure(v.bound).s});
+        }
+        return;
+    case HYDRIX_ABOVE_PRESSURE:
+        say(out, {"above ", pressure(v.bound).s});
+        return;
+    case HYDRIX_VAPOUR_SIDE:
+        say(out, {"vapour side: p below the saturation pressure ", pressure(v.bound).s, " at ",
+                  temperature(tc).s});
+        return;
+    case HYDRIX_LIQUID_SIDE:
+        say(out, {"liquid side: p above the saturation pressure ", pressure(v.bound).s, " at ",
+                  temperature(tc).s});
+        return;
+    case HYDRIX_ABOVE_BOUNDARY:
+        say(out, {"above the boundary to sub-region 3, ", pressure(v.bound).s, " at ",
+                  temperature(tc).s});
+        return;
+    case HYDRIX_SALINITY_AS_WATER:
+        say(out, {v.bound == wtpct_min ? "salinity below " : "salinity above ", number(v.bound).s,
+                  " wt%, counted as pure water"});
+        return;
+    case HYDRIX_ABOVE_MOLALITY:
+        say(out,
+            {"above ", number(brine_molality_max).s, " mol/kg (", number(v.bound).s, " wt% NaCl)"});
+        return;
+    default:
+        say(out, {"unknown range"});
         return;
     }
-    inside(out);
+}
+
+void check_saturation(double tc, hydrix_range_check& out) noexcept {
+    describe(HYDRIX_RANGE_SATURATION, judge_saturation(tc), nan, tc, nan, out);
+}
+void check_saturation_pressure(double p, hydrix_range_check& out) noexcept {
+    describe(HYDRIX_RANGE_SATURATION_PRESSURE, judge_saturation_pressure(p), p, nan, nan, out);
+}
+void check_liquid(double p, double tc, hydrix_range_check& out) noexcept {
+    describe(HYDRIX_RANGE_LIQUID, judge_liquid(p, tc), p, tc, nan, out);
+}
+void check_steam(double p, double tc, hydrix_range_check& out) noexcept {
+    describe(HYDRIX_RANGE_STEAM, judge_steam(p, tc), p, tc, nan, out);
+}
+void check_brine(double wtpct, double p, double tc, hydrix_range_check& out) noexcept {
+    describe(HYDRIX_RANGE_BRINE, judge_brine(wtpct, p, tc), p, tc, wtpct, out);
+}
+void check_brine_vapour_pressure(double wtpct, double tc, hydrix_range_check& out) noexcept {
+    describe(HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE, judge_brine_vapour_pressure(wtpct, tc), nan, tc,
+             wtpct, out);
 }
 
 std::int32_t check_range(std::int32_t range, double p, double tc, double wtpct,
                          hydrix_range_check& out) noexcept {
-    switch (range) {
-    case HYDRIX_RANGE_SATURATION:
-        check_saturation(tc, out);
-        return HYDRIX_STATUS_SUCCESS;
-    case HYDRIX_RANGE_SATURATION_PRESSURE:
-        check_saturation_pressure(p, out);
-        return HYDRIX_STATUS_SUCCESS;
-    case HYDRIX_RANGE_LIQUID:
-        check_liquid(p, tc, out);
-        return HYDRIX_STATUS_SUCCESS;
-    case HYDRIX_RANGE_STEAM:
-        check_steam(p, tc, out);
-        return HYDRIX_STATUS_SUCCESS;
-    case HYDRIX_RANGE_BRINE:
-        check_brine(wtpct, p, tc, out);
-        return HYDRIX_STATUS_SUCCESS;
-    case HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE:
-        check_brine_vapour_pressure(wtpct, tc, out);
-        return HYDRIX_STATUS_SUCCESS;
-    default:
-        outside(out, HYDRIX_UNKNOWN_RANGE, nan, {"unknown range"});
-        return HYDRIX_STATUS_INVALID_ARGUMENT;
-    }
+    const Verdict v = judge(range, p, tc, wtpct);
+    describe(range, v, p, tc, wtpct, out);
+    return v.reason == HYDRIX_UNKNOWN_RANGE ? HYDRIX_STATUS_INVALID_ARGUMENT
+                                            : HYDRIX_STATUS_SUCCESS;
 }
+
+namespace {
+double element(const double* x, std::size_t i) noexcept {
+    return x != nullptr ? x[i] : nan;
+}
+} // namespace
 
 std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p, const double* tc,
                               const double* wtpct, hydrix_range_check* out,
@@ -293,14 +363,28 @@ std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p
     std::size_t refused = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t s =
-            check_range(range, p != nullptr ? p[i] : nan, tc != nullptr ? tc[i] : nan,
-                        wtpct != nullptr ? wtpct[i] : nan, out[i]);
+            check_range(range, element(p, i), element(tc, i), element(wtpct, i), out[i]);
         refused += s != HYDRIX_STATUS_SUCCESS ? 1 : 0;
         if (status != nullptr) {
             status[i] = s;
         }
     }
     return refused;
+}
+
+std::size_t range_reason_array(std::int32_t range, std::size_t n, const double* p, const double* tc,
+                               const double* wtpct, std::int32_t* reason,
+                               std::int32_t* status) noexcept {
+    const bool known =
+        range >= HYDRIX_RANGE_SATURATION && range <= HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE;
+    for (std::size_t i = 0; i < n; ++i) {
+        reason[i] = known ? judge(range, element(p, i), element(tc, i), element(wtpct, i)).reason
+                          : HYDRIX_UNKNOWN_RANGE;
+        if (status != nullptr) {
+            status[i] = known ? HYDRIX_STATUS_SUCCESS : HYDRIX_STATUS_INVALID_ARGUMENT;
+        }
+    }
+    return known ? 0 : n;
 }
 
 } // namespace hydrix

@@ -11,6 +11,24 @@
 
 namespace hydrix {
 
+// The answer of a query without its text: the reason (HYDRIX_INSIDE, or the
+// bound the state lies beyond) and the value of that bound (NaN inside).
+struct Verdict {
+    std::int32_t reason;
+    double bound;
+};
+
+// The verdict for the formulation `range` (HYDRIX_RANGE_*) at the state,
+// the first bound beyond which it lies in the order of the queries below;
+// HYDRIX_UNKNOWN_RANGE for an unknown range. No text is formed.
+Verdict judge(std::int32_t range, double p, double tc, double wtpct) noexcept;
+
+// A verdict in words: fills every field of `out` (the text names the first
+// input that is not finite, the bound with its unit and, beside the
+// saturation line, the temperature).
+void describe(std::int32_t range, Verdict v, double p, double tc, double wtpct,
+              hydrix_range_check& out) noexcept;
+
 // One query per range; each fills every field of `out`. Units as in hydrix.h:
 // p in Pa, tc in °C, wtpct in weight percent NaCl.
 
@@ -41,6 +59,14 @@ std::int32_t check_range(std::int32_t range, double p, double tc, double wtpct,
 std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p, const double* tc,
                               const double* wtpct, hydrix_range_check* out,
                               std::int32_t* status) noexcept;
+
+// Only the reasons of check_range_array, with no text formed: reason[i] for
+// (p[i], tc[i], wtpct[i]), status[i] 0 or HYDRIX_STATUS_INVALID_ARGUMENT
+// (status may be null). Returns n for an unknown range (every reason
+// HYDRIX_UNKNOWN_RANGE), else 0.
+std::size_t range_reason_array(std::int32_t range, std::size_t n, const double* p, const double* tc,
+                               const double* wtpct, std::int32_t* reason,
+                               std::int32_t* status) noexcept;
 
 } // namespace hydrix
 

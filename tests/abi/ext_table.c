@@ -22,6 +22,7 @@ void hydrix_ext_resolve(struct hydrix_ext_api* api, void* (*lookup)(const char*,
     RESOLVE(saturated_at_pressure, hydrix_saturated_at_pressure);
     RESOLVE(state_at_ph, hydrix_state_at_ph);
     RESOLVE(check_range_array, hydrix_check_range_array);
+    RESOLVE(range_reason_array, hydrix_range_reason_array);
 #undef RESOLVE
 }
 
@@ -126,6 +127,19 @@ void hydrix_print_ext_table(const struct hydrix_ext_api* api, FILE* f) {
                 emit(f, "check_range_array", row, status[i], &out[i].bound, 1);
             }
             fprintf(f, "check_range_array refused %d\n", (int)refused);
+        }
+    }
+    if (api->range_reason_array) {
+        int32_t reason[COUNT(rg_p)], status[COUNT(rg_p)];
+        row = 0;
+        for (int32_t range = 0; range <= 7; ++range) {
+            const size_t refused =
+                api->range_reason_array(range, COUNT(rg_p), rg_p, rg_tc, rg_w, reason, status);
+            for (int i = 0; i < COUNT(rg_p); ++i, ++row) {
+                fprintf(f, "range_reason_array %d reason %" PRId32 " status %" PRId32 "\n", row,
+                        reason[i], status[i]);
+            }
+            fprintf(f, "range_reason_array refused %d\n", (int)refused);
         }
     }
     if (api->state_at_ph) {

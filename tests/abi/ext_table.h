@@ -15,6 +15,8 @@ typedef int32_t (*hydrix_fn_saturated)(double, int32_t, hydrix_saturated*);
 typedef int32_t (*hydrix_fn_ph)(double, double, int32_t, hydrix_ph_state*);
 typedef size_t (*hydrix_fn_range_array)(int32_t, size_t, const double*, const double*,
                                         const double*, hydrix_range_check*, int32_t*);
+typedef size_t (*hydrix_fn_reason_array)(int32_t, size_t, const double*, const double*,
+                                         const double*, int32_t*, int32_t*);
 
 /* A null pointer marks a function the library does not export. */
 struct hydrix_ext_api {
@@ -26,6 +28,7 @@ struct hydrix_ext_api {
     hydrix_fn_saturated saturated_at_pressure;
     hydrix_fn_ph state_at_ph;
     hydrix_fn_range_array check_range_array;
+    hydrix_fn_reason_array range_reason_array;
 };
 
 /* Fills `api` through lookup(name), which returns the address or null. */

@@ -266,6 +266,8 @@ check_range = _declare("hydrix_check_range", c_int32, c_int32, _D, _D, _D,
                        ctypes.POINTER(RangeCheck))
 check_range_array = _declare("hydrix_check_range_array", c_size_t, c_int32, c_size_t, _ARRAY,
                              _ARRAY, _ARRAY, _ARRAY, _ARRAY)
+range_reason_array = _declare("hydrix_range_reason_array", c_size_t, c_int32, c_size_t, _ARRAY,
+                              _ARRAY, _ARRAY, _ARRAY, _ARRAY)
 
 
 def _version_of_library():

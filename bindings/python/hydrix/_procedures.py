@@ -197,7 +197,7 @@ def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
         if scalars is None:
             result = _array("saprh2o", SaturationPressure, (tc,), 2, 1, deriv, errors)
             if warn_extrapolated:
-                warn_outside("saprh2o", "saturation", _NAN, tc, status=result.status)
+                warn_outside("saprh2o", "saturation", None, tc, status=result.status)
             return result
         tc, = scalars
     pool = _saprh2o_pool
@@ -208,7 +208,7 @@ def saprh2o(tc, deriv=True, errors=None, warn_extrapolated=False):
     result = _new(SaturationPressure, (d[0], d[1]) if deriv else (d[0], None))
     pool.append(c)
     if warn_extrapolated:
-        warn_outside("saprh2o", "saturation", _NAN, tc, status=result.status)
+        warn_outside("saprh2o", "saturation", None, tc, status=result.status)
     return result
 
 
@@ -229,7 +229,7 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
         if scalars is None:
             result = _array("sateh2o", SaturationTemperature, (p, tguess), 2, 2, True, errors)
             if warn_extrapolated:
-                warn_outside("sateh2o", "saturation_pressure", p, _NAN, status=result.status)
+                warn_outside("sateh2o", "saturation_pressure", p, None, status=result.status)
             return result
         p, tguess = scalars
     pool = _sateh2o_pool
@@ -242,7 +242,7 @@ def sateh2o(p, tguess=0.0, errors=None, warn_extrapolated=False):
     pool.append(c)  # its own cells: it writes the status on every call
     result = _finish("sateh2o", SaturationTemperature, result, status, errors)
     if warn_extrapolated:
-        warn_outside("sateh2o", "saturation_pressure", p, _NAN, status=result.status)
+        warn_outside("sateh2o", "saturation_pressure", p, None, status=result.status)
     return result
 
 
@@ -260,7 +260,7 @@ def surftenh2o(tc, errors=None, warn_extrapolated=False):
         if scalars is None:
             result = _array("surftenh2o", SurfaceTension, (tc,), 1, 1, False, errors)
             if warn_extrapolated:
-                warn_outside("surftenh2o", "saturation", _NAN, tc, status=result.status)
+                warn_outside("surftenh2o", "saturation", None, tc, status=result.status)
             return result
         tc, = scalars
     pool = _surftenh2o_pool
@@ -271,7 +271,7 @@ def surftenh2o(tc, errors=None, warn_extrapolated=False):
     result = _new(SurfaceTension, (d[0],))
     pool.append(c)
     if warn_extrapolated:
-        warn_outside("surftenh2o", "saturation", _NAN, tc, status=result.status)
+        warn_outside("surftenh2o", "saturation", None, tc, status=result.status)
     return result
 
 
@@ -316,7 +316,7 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
             result = _array("saprbrinehaas1976", BrineVapourPressure, (wtpct, tc), 1, 1, False,
                             errors)
             if warn_extrapolated:
-                warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct,
+                warn_outside("saprbrinehaas1976", "brine_vapour_pressure", None, tc, wtpct,
                              status=result.status)
             return result
         wtpct, tc = scalars
@@ -329,7 +329,7 @@ def saprbrinehaas1976(wtpct, tc, errors=None, warn_extrapolated=False):
     result = _new(BrineVapourPressure, (d[0],))
     pool.append(c)
     if warn_extrapolated:
-        warn_outside("saprbrinehaas1976", "brine_vapour_pressure", _NAN, tc, wtpct,
+        warn_outside("saprbrinehaas1976", "brine_vapour_pressure", None, tc, wtpct,
                      status=result.status)
     return result
 

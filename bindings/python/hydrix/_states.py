@@ -148,7 +148,7 @@ def saturated_at_temperature(tc, slopes=True, errors=None, warn_extrapolated=Tru
                    L.saturated_at_temperature, L.saturated_at_temperature_array, (tc,), slopes,
                    errors, ("saturation", _NAN, tc), out)
     if warn_extrapolated:
-        warn_outside("saturated_at_temperature", "saturation", _NAN, tc, status=result.status)
+        warn_outside("saturated_at_temperature", "saturation", None, tc, status=result.status)
     return result
 
 
@@ -158,7 +158,7 @@ def saturated_at_pressure(p, slopes=True, errors=None, warn_extrapolated=True, o
                    L.saturated_at_pressure_array, (p,), slopes, errors,
                    ("saturation_pressure", p, _NAN), out)
     if warn_extrapolated:
-        warn_outside("saturated_at_pressure", "saturation_pressure", p, _NAN, status=result.status)
+        warn_outside("saturated_at_pressure", "saturation_pressure", p, None, status=result.status)
     return result
 
 

@@ -8,6 +8,8 @@ from collections import namedtuple
 from . import _library as L
 from ._common import ExtrapolationWarning, HydrixError, Batch, address, numpy, scalars
 
+_NAN = float("nan")
+
 # The formulations, by name as the functions take them, and their codes.
 RANGES = {
     "saturation": 1,           # the saturation line, by temperature (p ignored)
@@ -111,6 +113,27 @@ def _query_array(code, p, tc, wtpct, texts, batch=None):
     return batch, inside, reason, bound, text
 
 
+def _outside_array(what, code, inputs):
+    """(batch, outside, full): outside a flat bool array, True where the
+    element lies outside the range, from one library call that forms no
+    texts; full(i) gives element i's (p, tc, wtpct). An input given as None
+    is one the range ignores: it takes no part in the broadcast and goes to
+    the library as a null array (no n-element copy of a scalar)."""
+    np = numpy()
+    given = [x for x in inputs if x is not None]
+    batch = Batch(what, given)
+    arrays = iter(batch.arrays)
+    flat = [next(arrays) if x is not None else None for x in inputs]
+    reason = np.empty(batch.n, dtype=np.int32)
+    if L.range_reason_array(code, batch.n, *(address(x) if x is not None else None for x in flat),
+                            address(reason), None):
+        raise HydrixError(what, 6)
+
+    def full(i):
+        return tuple(float(x[i]) if x is not None else _NAN for x in flat)
+    return batch, reason != 0, full
+
+
 def check_range(range, p, tc, wtpct=0.0):
     """Whether (p, tc[, wtpct]) lies inside the range of a formulation.
 
@@ -144,37 +167,40 @@ def inside(range, p, tc, wtpct=0.0):
     values = scalars("check_range", (p, tc, wtpct))
     if values is not None:
         return _one(code, *values, L.RangeCheck())[0]
-    batch, within = _query_array(code, p, tc, wtpct, False)[:2]
-    return batch.result(within, "inside")
+    batch, outside, _ = _outside_array("check_range", code, (p, tc, wtpct))
+    return batch.result(~outside, "inside")
 
 
 validity = check_range
 
 
-def warn_outside(what, range, p, tc, wtpct=0.0, status=0, stacklevel=3):
+def warn_outside(what, range, p, tc, wtpct=None, status=0, stacklevel=3):
     """Warns with ExtrapolationWarning when the state (or any element) whose
     status is 0 lies outside the range: a refused state is no extrapolated
     value, nor is a masked one. An array warns once, with the count and the
-    first reason."""
+    first reason. An input the range ignores is passed as None."""
     code = _code(range)
-    values = scalars(what, (p, tc, wtpct))
+    inputs = (p, tc, wtpct)
+    values = scalars(what, [x for x in inputs if x is not None])
     if values is not None:
         if status:
             return
+        given = iter(values)
         out = L.RangeCheck()  # the text decoded only for a warning
-        if L.check_range(code, *values, out) == 0 and not out.inside:
+        if L.check_range(code, *(next(given) if x is not None else _NAN for x in inputs),
+                         out) == 0 and not out.inside:
             warnings.warn(f"{what}: extrapolated: {out.text.decode('utf-8')}",
                           ExtrapolationWarning, stacklevel)
         return
     np = numpy()
-    batch, within = _query_array(code, p, tc, wtpct, False, Batch(what, (p, tc, wtpct)))[:2]
-    refused = np.asarray(status).reshape(-1) != 0 if numpy().ndim(status) else False
-    outside = ~within & ~refused
+    batch, outside, full = _outside_array(what, code, inputs)
+    if np.ndim(status):
+        outside &= np.asarray(status).reshape(-1) == 0
     if batch.mask is not None:
         outside &= ~batch.mask
     count = int(outside.sum())
     if count:
         first = int(np.flatnonzero(outside)[0])
-        text = check_range(code, *(float(x[first]) for x in batch.arrays)).text
+        text = check_range(code, *full(first)).text
         warnings.warn(f"{what}: {count} of {outside.size} states extrapolated, the first: {text}",
                       ExtrapolationWarning, stacklevel)
