@@ -103,6 +103,44 @@ std::int32_t run_brine_array(int cycles) {
     return run_procedure<HYDRIX_DYLQBRINEHAAS1970, 3, 1>(brine_states(), 0, cycles);
 }
 
+// The cell of a simulator over a whole state set by three procedure arrays,
+// each over every state (density, enthalpy, viscosity: dylqh2o, enlqh2o,
+// vdilqh2o in the liquid, dyvph2o, envph2o, vdivph2o in steam), figures per
+// state: against the whole-state array of the same set.
+template <int Deriv>
+std::int32_t run_cell_arrays(const StateSet& set, const std::int32_t (&procedures)[3], int cycles) {
+    static double p[states_per_set], tc[states_per_set];
+    static double out[3][3][states_per_set];
+    static std::int32_t status[states_per_set];
+    for (std::size_t i = 0; i < states_per_set; ++i) {
+        p[i] = set[i].p;
+        tc[i] = set[i].tc;
+    }
+    const double* inputs[2] = {p, tc};
+    std::size_t refused = 0;
+    for (int c = 0; c < cycles; ++c) {
+        for (int k = 0; k < 3; ++k) {
+            double* outputs[3] = {out[k][0], out[k][1], out[k][2]};
+            refused += hydrix_procedure_array(procedures[k], states_per_set, Deriv, inputs, outputs,
+                                              status);
+        }
+        keep(out);
+    }
+    return refused != 0 ? 2 : 0;
+}
+
+template <int Deriv> std::int32_t run_liquid_cell_arrays(int cycles) {
+    static const std::int32_t cell[3] = {HYDRIX_DYLQH2O, HYDRIX_ENLQH2O, HYDRIX_VDILQH2O};
+    return run_cell_arrays<Deriv>(liquid_states(), cell, cycles);
+}
+template <int Deriv> std::int32_t run_steam_cell_arrays(int cycles) {
+    static const std::int32_t cell[3] = {HYDRIX_DYVPH2O, HYDRIX_ENVPH2O, HYDRIX_VDIVPH2O};
+    return run_cell_arrays<Deriv>(steam_states(), cell, cycles);
+}
+std::int32_t run_surftenh2o_array(int cycles) {
+    return run_procedure<HYDRIX_SURFTENH2O, 1, 1>(saturation_temperatures(), 0, cycles);
+}
+
 // Density, enthalpy and viscosity at one liquid state by three procedure calls.
 std::int32_t run_liquid_cell(int cycles) {
     double rho = 0.0, h = 0.0, mu = 0.0, unused = 0.0;
@@ -135,6 +173,11 @@ const Register registered{
     {"hydrix_procedure_array", -1, "sateh2o-sweep", 0.0, run_sateh2o_array_sweep},
     {"hydrix_procedure_array", -1, "dylqbrinehaas1970", 0.0, run_brine_array, states_per_set,
      false},
+    {"hydrix_procedure_array", 0, "liquid-cell", 0.0, run_liquid_cell_arrays<0>},
+    {"hydrix_procedure_array", 1, "liquid-cell", 0.0, run_liquid_cell_arrays<1>},
+    {"hydrix_procedure_array", 0, "steam-cell", 0.0, run_steam_cell_arrays<0>},
+    {"hydrix_procedure_array", 1, "steam-cell", 0.0, run_steam_cell_arrays<1>},
+    {"hydrix_procedure_array", -1, "surftenh2o", 0.0, run_surftenh2o_array},
 };
 
 } // namespace

@@ -71,6 +71,24 @@ std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const doub
                                       std::int32_t* status) noexcept;
 #endif
 
+// --- The procedures of hydrix_procedure_array in vector lanes ---
+//
+// n elements of one procedure (n a multiple of four): x its input arrays and
+// y its output arrays in the order of its argument list, status may be null.
+// Each element as the procedure's own call gives it, bit for bit and status
+// for status: the outputs it writes where it accepts the state, NaN in every
+// output where it refuses it, and NaN in the slopes when not `deriv` (their
+// arrays may then be null). Returns the count of refused elements.
+using ProcedureBlocks = std::size_t (*)(std::size_t n, bool deriv, const double* const* x,
+                                        double* const* y, std::int32_t* status) noexcept;
+
+#if HYDRIX_BATCH_AVX2
+// The lanes of a procedure (a selector of hydrix_procedure_array) with AVX2,
+// or null for one that has none here; call it only where avx2_available()
+// says so.
+ProcedureBlocks procedure_blocks_avx2(std::int32_t procedure) noexcept;
+#endif
+
 } // namespace hydrix
 
 #endif

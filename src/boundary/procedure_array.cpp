@@ -2,8 +2,10 @@
 // one floating-point guard. Each element is one call of the procedure's body
 // (procedures.h), on locals preset to NaN, so an
 // element gets exactly the procedure's value and status, and NaN where the
-// procedure writes nothing. The saturation line goes to the array routines of
-// src/batch, which give every element the same bits four at a time.
+// procedure writes nothing. The saturation line and the liquid density go to
+// the array routines of src/batch, and on a processor with AVX2 every other
+// procedure but sateh2o to its vector lanes there (procedures_avx2.cpp), four
+// or more elements at a time: each element the same bits and status.
 #include "hydrix.h"
 #include "hydrix_ext.h"
 
@@ -86,6 +88,41 @@ size_t each(size_t n, int32_t deriv, const double* const* inputs, double* const*
     return refused;
 }
 
+// Every element by its scalar call, the procedure chosen once.
+size_t scalar_elements(int32_t procedure, size_t n, int32_t deriv, const double* const* inputs,
+                       double* const* outputs, int32_t* status) {
+    switch (procedure) {
+#define HYDRIX_PROCEDURE(name, selector, n_inputs, n_outputs, first_slope, args)                   \
+    case selector:                                                                                 \
+        return each<selector>(n, deriv, inputs, outputs, status);
+#include "boundary/procedure_table.h"
+#undef HYDRIX_PROCEDURE
+    default: // unreachable: the selector was checked with the arrays
+        return hydrix::refuse_all(n, status);
+    }
+}
+
+#if HYDRIX_BATCH_AVX2
+// The blocks of four in the procedure's vector lanes, the last n mod 4
+// elements by its scalar call.
+size_t in_lanes(hydrix::ProcedureBlocks lanes, int32_t procedure, size_t n, int32_t deriv,
+                const double* const* inputs, double* const* outputs, int32_t* status) {
+    const Shape shape = shape_of(procedure);
+    const size_t done = n - n % 4;
+    const size_t refused = lanes(done, (deriv & 1) != 0, inputs, outputs, status);
+    const double* rest_in[3] = {nullptr, nullptr, nullptr};
+    double* rest_out[3] = {nullptr, nullptr, nullptr};
+    for (int k = 0; k < shape.inputs; ++k) {
+        rest_in[k] = inputs[k] + done;
+    }
+    for (int k = 0; k < shape.outputs; ++k) {
+        rest_out[k] = outputs[k] != nullptr ? outputs[k] + done : nullptr;
+    }
+    return refused + scalar_elements(procedure, n - done, deriv, rest_in, rest_out,
+                                     status != nullptr ? status + done : nullptr);
+}
+#endif
+
 } // namespace
 
 extern "C" {
@@ -127,15 +164,14 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
         return hydrix::saturation_temperature_array(n, inputs[0], inputs[1], outputs[0], outputs[1],
                                                     status);
     }
-    switch (procedure) {
-#define HYDRIX_PROCEDURE(name, selector, n_inputs, n_outputs, first_slope, args)                   \
-    case selector:                                                                                 \
-        return each<selector>(n, deriv, inputs, outputs, status);
-#include "boundary/procedure_table.h"
-#undef HYDRIX_PROCEDURE
-    default: // unreachable: the selector was checked with the arrays
-        return hydrix::refuse_all(n, status);
+#if HYDRIX_BATCH_AVX2
+    if (hydrix::avx2_available()) {
+        if (const hydrix::ProcedureBlocks lanes = hydrix::procedure_blocks_avx2(procedure)) {
+            return in_lanes(lanes, procedure, n, deriv, inputs, outputs, status);
+        }
     }
+#endif
+    return scalar_elements(procedure, n, deriv, inputs, outputs, status);
 }
 
 } // extern "C"

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -163,48 +166,238 @@ TEST(ProcedureArray, EveryElementIsTheProceduresOwnCall) {
     }
 }
 
-// The liquid density runs four states at a time where the processor can: a
-// dense grid over sub-region 1 and beyond it (refused states, S = 0 nearby,
-// NaN), an odd count so that the last states take the scalar path, both
-// requests, against one dylqh2o call per state.
-TEST(ProcedureArray, LiquidDensityGridIsTheProceduresOwnCall) {
-    std::vector<double> p, tc;
-    for (int i = 0; i <= 120; ++i) {
-        for (int j = 0; j <= 90; ++j) {
-            p.push_back(i == 120 ? nan : 1e3 * std::pow(1e5, i / 119.0)); // 1 kPa to 100 MPa
-            tc.push_back(-20.0 + 4.5 * j);                                // -20 to 385 degC
+// The values each kind of input takes on the dense grids: over and beyond
+// every procedure's range (refused states, S = 0 and the sub-region 1 edges
+// nearby, the ends of the saturation table at 0 and 350 °C, the critical
+// temperature, the brine's 75 to 325 °C and 0 to 7.3 mol/kg), zero, negative
+// values, NaN and both infinities.
+std::vector<double> grid_values(char kind) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> v;
+    switch (kind) {
+    case 'p': // pressure, Pa
+        for (int i = 0; i <= 47; ++i) {
+            v.push_back(1e3 * std::pow(1e5, i / 47.0)); // 1 kPa to 100 MPa
         }
+        for (double x : {0.0, -1e5, 5e-324, 2.212e7, 1.0e8 + 1.0, 1e9, 1e300, 5e4, 49999.99}) {
+            v.push_back(x);
+        }
+        break;
+    case 't': // temperature, °C
+        for (int j = 0; j <= 90; ++j) {
+            v.push_back(-20.0 + 4.5 * j); // -20 to 385 °C
+        }
+        for (double x : {0.0, -0.0, 350.0, std::nextafter(350.0, 400.0), 374.15,
+                         std::nextafter(374.15, 0.0), 374.15 - 1e-9, 75.0, 325.0, -100.0, -273.15,
+                         -300.0, 800.0, 2000.0, 1e4, 1e300, -1e300}) {
+            v.push_back(x);
+        }
+        break;
+    case 'w': // weight percent NaCl
+        for (double x : {0.0, -0.0, -1.0, 1e-6, 0.5, 5.0, 10.0, 20.0, 25.0, 29.9, 29.92, 30.0, 50.0,
+                         90.0, 99.99, 100.0, 101.0, 1e300}) {
+            v.push_back(x);
+        }
+        break;
+    case 'g': // tguess of sateh2o, °C
+        for (double x : {0.0, 100.0, 250.0}) {
+            v.push_back(x);
+        }
+        break;
     }
-    for (double t : {20.0, 360.0, 100.0}) {
-        p.push_back(1e5);
-        tc.push_back(t);
+    for (double x : {nan, inf, -inf}) {
+        v.push_back(x);
     }
-    const std::size_t n = p.size();
-    ASSERT_NE(n % 4, 0u);
-    for (int32_t deriv : {0, 1}) {
-        std::vector<double> rho(n), drhodp(n), drhodt(n);
-        std::vector<int32_t> status(n, -1);
-        const double* inputs[2] = {p.data(), tc.data()};
-        double* outputs[3] = {rho.data(), drhodp.data(), drhodt.data()};
-        const std::size_t refused =
-            hydrix_procedure_array(HYDRIX_DYLQH2O, n, deriv, inputs, outputs, status.data());
-        std::size_t expected = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            double y[3] = {nan, nan, nan};
-            int32_t e = 0;
-            dylqh2o(&y[0], &y[1], &y[2], deriv, &p[i], &tc[i], &e);
-            expected += e != 0;
-            ASSERT_EQ(status[i], e) << "p " << p[i] << " tc " << tc[i];
-            const double got[3] = {rho[i], drhodp[i], drhodt[i]};
-            for (int k = 0; k < 3; ++k) {
-                const double want = e == 0 ? y[k] : nan;
-                ASSERT_TRUE(bits(got[k]) == bits(want) || (std::isnan(got[k]) && std::isnan(want)))
-                    << "deriv " << deriv << " p " << p[i] << " tc " << tc[i] << " output " << k
-                    << ": " << got[k] << " against " << want;
+    return v;
+}
+
+// The inputs of each procedure by kind, in the order it takes them.
+const char* input_kinds(int32_t procedure) {
+    switch (procedure) {
+    case HYDRIX_SAPRH2O:
+    case HYDRIX_SURFTENH2O:
+        return "t";
+    case HYDRIX_SATEH2O:
+        return "pg";
+    case HYDRIX_SAPRBRINEHAAS1976:
+        return "wt";
+    case HYDRIX_DYLQBRINEHAAS1970:
+        return "wpt";
+    default:
+        return "pt";
+    }
+}
+
+// Every combination of the procedure's grid values, in a fixed shuffled
+// order so that accepted and refused states share the blocks of four.
+std::vector<std::vector<double>> dense_grid(int32_t procedure) {
+    const std::string kinds = input_kinds(procedure);
+    std::vector<std::vector<double>> axes;
+    for (char k : kinds) {
+        axes.push_back(grid_values(k));
+    }
+    std::vector<std::vector<double>> rows{{}};
+    for (const auto& axis : axes) {
+        std::vector<std::vector<double>> next;
+        for (const auto& row : rows) {
+            for (double x : axis) {
+                next.push_back(row);
+                next.back().push_back(x);
             }
         }
-        EXPECT_EQ(refused, expected);
-        EXPECT_GT(expected, n / 10); // the grid reaches well beyond sub-region 1
+        rows = next;
+    }
+    std::mt19937_64 rng(27);
+    std::shuffle(rows.begin(), rows.end(), rng);
+    return rows;
+}
+
+// Element i of an array call against the procedure's direct call: the same
+// status, and the same bits in every output (the value where the procedure
+// accepts the state, NaN where it refuses it, NaN in a slope not asked for).
+// A NaN is a NaN of either sign: where a NaN input meets a NaN formed from
+// an infinite input (steam at p = NaN, tc = -inf), which of the two an
+// operation passes on depends on the order of its operands, which the
+// compiler chooses for each build of the formulas.
+::testing::AssertionResult same_as_direct(const Case& c, int32_t deriv, const double* x,
+                                          const double* got, int32_t got_status) {
+    double y[3] = {nan, nan, nan};
+    const int32_t s = c.direct(deriv, x, y);
+    if (got_status != s) {
+        return ::testing::AssertionFailure()
+               << c.name << " deriv " << deriv << " at (" << x[0] << ", " << x[1] << ", " << x[2]
+               << "): status " << got_status << " against " << s;
+    }
+    for (int k = 0; k < c.outputs; ++k) {
+        const double want = s == 0 ? y[k] : nan;
+        if (bits(got[k]) != bits(want) && !(std::isnan(got[k]) && std::isnan(want))) {
+            return ::testing::AssertionFailure()
+                   << c.name << " deriv " << deriv << " at (" << x[0] << ", " << x[1] << ", "
+                   << x[2] << "): output " << k << " " << got[k] << " against " << want;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every procedure four or more elements at a time where the processor can,
+// on its dense grid with a count that leaves a remainder of three, both
+// requests, against one direct call per element, bit for bit. Every
+// procedure accepts a good part of its grid, and one with a range refuses a
+// good part too.
+TEST(ProcedureArray, DenseGridIsTheProceduresOwnCall) {
+    for (const Case& c : cases) {
+        std::vector<std::vector<double>> rows = dense_grid(c.procedure);
+        rows.resize(rows.size() - rows.size() % 4 + 3 - (rows.size() % 4 >= 3 ? 0 : 4));
+        const std::size_t n = rows.size();
+        std::vector<std::vector<double>> in(c.inputs, std::vector<double>(n));
+        const double* inputs[3] = {nullptr, nullptr, nullptr};
+        for (int k = 0; k < c.inputs; ++k) {
+            for (std::size_t i = 0; i < n; ++i) {
+                in[k][i] = rows[i][k];
+            }
+            inputs[k] = in[k].data();
+        }
+        for (int32_t deriv : {0, 1}) {
+            std::vector<std::vector<double>> out(c.outputs, std::vector<double>(n, 1.0));
+            double* outputs[3] = {nullptr, nullptr, nullptr};
+            for (int k = 0; k < c.outputs; ++k) {
+                outputs[k] = out[k].data();
+            }
+            std::vector<int32_t> status(n, -1);
+            const std::size_t refused =
+                hydrix_procedure_array(c.procedure, n, deriv, inputs, outputs, status.data());
+            std::size_t want_refused = 0, differ = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                double got[3] = {nan, nan, nan};
+                for (int k = 0; k < c.outputs; ++k) {
+                    got[k] = out[k][i];
+                }
+                want_refused += status[i] != 0 ? 1u : 0u;
+                const auto same = same_as_direct(c, deriv, rows[i].data(), got, status[i]);
+                if (!same && ++differ <= 5) {
+                    ADD_FAILURE() << same.message();
+                }
+            }
+            EXPECT_EQ(differ, 0u) << c.name << " deriv " << deriv << ": elements that differ";
+            EXPECT_EQ(refused, want_refused) << c.name;
+            EXPECT_GT(n - refused, n / 10) << c.name;
+            const bool ranged = c.procedure == HYDRIX_SATEH2O || c.procedure == HYDRIX_DYLQH2O ||
+                                c.procedure == HYDRIX_COMPLQH2O || c.procedure == HYDRIX_ENLQH2O ||
+                                c.procedure == HYDRIX_VKILQH2O ||
+                                c.procedure == HYDRIX_DYLQBRINEHAAS1970;
+            if (ranged) {
+                EXPECT_GT(refused, n / 10) << c.name << ": the grid reaches beyond the range";
+            }
+        }
+    }
+}
+
+// Every count from 0 to 9 from every offset 0 to 3, both requests, with and
+// without a status array, and without the slope arrays when no slope is
+// asked for: the blocks of four and the scalar remainder meet at every
+// place, each element is the direct call, and nothing is written before
+// the first element or past the last.
+TEST(ProcedureArray, ShortCountsAndOffsetsWriteTheirElementsOnly) {
+    constexpr std::size_t most = 9, width = most + 3 + 2;
+    for (const Case& c : cases) {
+        const std::vector<std::vector<double>> rows = dense_grid(c.procedure);
+        for (std::size_t offset = 0; offset < 4; ++offset) {
+            std::vector<std::vector<double>> in(c.inputs, std::vector<double>(width));
+            for (int k = 0; k < c.inputs; ++k) {
+                for (std::size_t i = 0; i < width; ++i) {
+                    in[k][i] = rows[offset * width + i][k];
+                }
+            }
+            for (std::size_t n = 0; n <= most; ++n) {
+                for (int way = 0; way < 4; ++way) {
+                    const int32_t deriv = way & 1;
+                    const bool with_status = (way & 2) != 0;
+                    std::vector<std::vector<double>> out(c.outputs,
+                                                         std::vector<double>(width, 1.0));
+                    std::vector<int32_t> status(width, -1);
+                    const double* inputs[3] = {nullptr, nullptr, nullptr};
+                    double* outputs[3] = {nullptr, nullptr, nullptr};
+                    for (int k = 0; k < c.inputs; ++k) {
+                        inputs[k] = in[k].data() + 1 + offset;
+                    }
+                    for (int k = 0; k < c.outputs; ++k) {
+                        const bool slope = k > 0 && c.procedure != HYDRIX_SATEH2O;
+                        outputs[k] = slope && deriv == 0 ? nullptr : out[k].data() + 1 + offset;
+                    }
+                    const std::size_t refused =
+                        hydrix_procedure_array(c.procedure, n, deriv, inputs, outputs,
+                                               with_status ? status.data() + 1 + offset : nullptr);
+                    std::size_t want_refused = 0;
+                    for (std::size_t i = 0; i < width; ++i) {
+                        const bool inside = i >= 1 + offset && i < 1 + offset + n;
+                        double got[3] = {nan, nan, nan};
+                        for (int k = 0; k < c.outputs; ++k) {
+                            if (outputs[k] != nullptr) {
+                                got[k] = out[k][i];
+                                if (!inside) {
+                                    ASSERT_EQ(got[k], 1.0) << c.name << " n " << n << " wrote " << i
+                                                           << " outside its elements";
+                                }
+                            }
+                        }
+                        if (!inside) {
+                            ASSERT_EQ(status[i], -1) << c.name << " n " << n;
+                            continue;
+                        }
+                        double x[3] = {nan, nan, nan};
+                        for (int k = 0; k < c.inputs; ++k) {
+                            x[k] = in[k][i];
+                        }
+                        double y[3] = {nan, nan, nan};
+                        const int32_t s = c.direct(deriv, x, y);
+                        want_refused += s != 0 ? 1u : 0u;
+                        ASSERT_TRUE(same_as_direct(c, deriv, x, got, with_status ? status[i] : s))
+                            << "n " << n << " offset " << offset << " element " << i;
+                    }
+                    ASSERT_EQ(refused, want_refused) << c.name << " n " << n;
+                }
+            }
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "numeric/fixed_power.h"
 #include "numeric/log.h"
 #include "saturation/saturation_line.h"
+#include "saturation/surface_tension.h"
 
 #include <cmath>
 #include <limits>
@@ -15,15 +16,9 @@ namespace {
 
 using namespace saturation_line;
 
-// Source: IAPS (1976) surface tension, as in Vargaftik et al. (1983), reduced
-// with the IFC-67 Tc (docs/sources.md).
-// Surface tension sigma = sigma0 tau^sigma_exp (1 - sigma_lin tau), tau = 1 - T/Tc.
-constexpr double tcrit = Tc_T0;   // critical temperature, °C (374.15)
-constexpr double sigma0 = 0.2358; // N/m
-constexpr double sigma_exp = 1.256;
-static_assert(fixed_power_table::power_1_256::exponent == sigma_exp,
-              "power_1_256 takes tau to the surface tension's exponent");
-constexpr double sigma_lin = 0.625;
+using surface_tension_line::sigma_exp;
+using surface_tension_line::sigma_lin;
+using surface_tension_line::tcrit;
 
 // The value alone and the value with its slope, each compiled on its own:
 // expanded side by side in one function, the part they share would be formed
@@ -101,16 +96,7 @@ void saturation_temperature(double& tsat, double& dtsatdp, double p, double tgue
 }
 
 void surface_tension(double& sigma, double tc) noexcept {
-    if (tc < tcrit) {
-        // One multiplication by 1/Tc for the division, and the linear factor
-        // formed beside the power, so one product follows it.
-        const double tau = (tcrit - tc) * inv_Tc;
-        sigma = power_1_256(tau) * (sigma0 * (1.0 - sigma_lin * tau));
-    } else if (std::isnan(tc)) {
-        sigma = std::numeric_limits<double>::quiet_NaN(); // not a temperature
-    } else {
-        sigma = 0.0; // at and above the critical temperature
-    }
+    sigma = surface_tension_line::surface_tension(tc);
 }
 
 double surface_tension_slope(double sigma, double tc) noexcept {

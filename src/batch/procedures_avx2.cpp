@@ -1,0 +1,332 @@
+// The procedures of hydrix_procedure_array in vector lanes, with AVX2 (this
+// file is compiled for it; procedure_array.cpp calls it only on a processor
+// that has it). Each procedure runs the formula templates of its scalar call
+// (region1.h, region2.h, saturation_line.h, surface_tension.h) on a lane
+// type of four or eight states, with the validity tests of the scalar call
+// as masks, so every element gets the bits and the status of the procedure
+// itself: the outputs it writes, NaN in every output where it refuses the
+// state, NaN in the slopes it was not asked for.
+#include "batch/batch.h"
+
+#include "batch/blocks_avx2.h"
+#include "batch/lanes_avx2.h"
+#include "liquid/region1.h"
+#include "saturation/surface_tension.h"
+#include "steam/region2.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace hydrix {
+namespace {
+
+template <class V> using MaskOf = typename Lanes<V>::Mask;
+
+// One block of a procedure: its outputs, and each lane's status (0 where
+// the procedure accepts the state) as a 64-bit integer per lane; MaskOf<V>{}
+// for a procedure that accepts every state.
+template <class V> struct Block {
+    V y[3];
+    MaskOf<V> status;
+};
+
+// Status `code` where the mask is false, 0 where it is true.
+template <class M> [[gnu::always_inline]] inline M refused_as(M ok, std::int64_t code) noexcept {
+    if constexpr (width<M> == 4) {
+        return ~ok & code;
+    } else {
+        return M{refused_as(ok.lo, code), refused_as(ok.hi, code)};
+    }
+}
+
+template <class V> [[gnu::always_inline]] inline void store(double* x, V v) noexcept {
+    if constexpr (width<V> == 4) {
+        _mm256_storeu_pd(x, v);
+    } else {
+        store(x, v.lo);
+        store(x + width<decltype(v.lo)>, v.hi);
+    }
+}
+
+// A block into the output arrays from element i on: output k where the
+// status is 0 and k < written (the value, and the slopes when asked for),
+// NaN elsewhere; an output array may be null (a slope not asked for). The
+// statuses as 32-bit integers; returns the count of refused lanes.
+template <class V>
+[[gnu::always_inline]] inline std::size_t write(const Block<V>& b, int outputs, int written,
+                                                double* const* y, std::size_t i,
+                                                std::int32_t* status) noexcept {
+    using L = Lanes<d4>;
+    const d4 none = L::splat(nan);
+    std::size_t refused = 0;
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < width<V> / 4; ++k) {
+        const m4 code = part(b.status, k);
+        const m4 ok = code == 0;
+        const std::size_t at = i + 4 * k;
+#pragma GCC unroll 3
+        for (int j = 0; j < outputs; ++j) {
+            if (y[j] != nullptr) {
+                store(y[j] + at, j < written ? L::select(ok, part(b.y[j], k), none) : none);
+            }
+        }
+        if (status != nullptr) {
+            const __m256i packed = _mm256_permutevar8x32_epi32(
+                reinterpret_cast<__m256i>(code), _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(status + at),
+                             _mm256_castsi256_si128(packed));
+        }
+        refused += static_cast<std::size_t>(__builtin_popcount(
+            static_cast<unsigned>(_mm256_movemask_pd(reinterpret_cast<__m256d>(~ok)))));
+    }
+    return refused;
+}
+
+// The blocks of a procedure P over elements [0, n), n a multiple of four:
+// blocks of P's lane type Wide while they fit, then of four.
+template <class P, bool Deriv, class V>
+[[gnu::always_inline]] inline std::size_t one_block(const double* const* x, double* const* y,
+                                                    std::size_t i, std::int32_t* status) noexcept {
+    V in[P::inputs];
+#pragma GCC unroll 3
+    for (int k = 0; k < P::inputs; ++k) {
+        in[k] = load<V>(x[k] + i);
+    }
+    const Block<V> b = P::template block<Deriv, V>(in);
+    return write(b, P::outputs, Deriv ? P::outputs : 1, y, i, status);
+}
+
+template <class P, bool Deriv>
+std::size_t blocks_of(std::size_t n, const double* const* x, double* const* y,
+                      std::int32_t* status) noexcept {
+    using Wide = typename P::Wide;
+    std::size_t refused = 0;
+    std::size_t i = 0;
+    for (; i + width<Wide> <= n; i += width<Wide>) {
+        refused += one_block<P, Deriv, Wide>(x, y, i, status);
+    }
+    for (; i + 4 <= n; i += 4) {
+        refused += one_block<P, Deriv, d4>(x, y, i, status);
+    }
+    return refused;
+}
+
+template <class P>
+std::size_t run(std::size_t n, bool deriv, const double* const* x, double* const* y,
+                std::int32_t* status) noexcept {
+    if constexpr (P::slopes) {
+        if (deriv) {
+            return blocks_of<P, true>(n, x, y, status);
+        }
+    }
+    return blocks_of<P, false>(n, x, y, status);
+}
+
+// --- The liquid: sub-region 1 (liquid.cpp) --------------------------------
+
+// enlqh2o: the sub-region 1 tests with S = 0 refused, then the enthalpy and
+// its slopes; status 2 where refused.
+struct LiquidEnthalpy {
+    static constexpr int inputs = 2, outputs = 3;
+    static constexpr bool slopes = true;
+    using Wide = d4;
+    template <bool Deriv, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        using L = Lanes<V>;
+        region1::Region1<V> s{};
+        Slopes<V> e{};
+        MaskOf<V> ok = region1::form(s, x[0], x[1], false);
+        if (!L::none(ok)) {
+            ok = L::both(ok, region1::enthalpy<Deriv>(s, e));
+        }
+        return Block<V>{{e.value, e.ddp, e.ddt}, refused_as(ok, 2)};
+    }
+};
+
+// complqh2o: the density's tests (S = 0 accepted), kappa = (1/rho) drho/dp
+// as the pressure slope times the specific volume, refused where it is not
+// finite.
+struct LiquidCompressibility {
+    static constexpr int inputs = 2, outputs = 1;
+    static constexpr bool slopes = false;
+    using Wide = d4;
+    template <bool, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        using L = Lanes<V>;
+        region1::Region1<V> s{};
+        Slopes<V> d{};
+        V volume = L::splat(0.0);
+        MaskOf<V> ok = region1::form(s, x[0], x[1], true);
+        if (!L::none(ok)) {
+            ok = L::both(ok, region1::density<true, false>(s, d, volume));
+        }
+        const V k = d.ddp * volume;
+        ok = L::both(ok, L::finite(k));
+        return Block<V>{{k, k, k}, refused_as(ok, 2)};
+    }
+};
+
+// vdilqh2o: the viscosity and its slopes, no validity test.
+struct LiquidViscosity {
+    static constexpr int inputs = 2, outputs = 3;
+    static constexpr bool slopes = true;
+    using Wide = d4;
+    template <bool Deriv, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        Slopes<V> m{};
+        region1::viscosity<Deriv>(x[0], x[1], m);
+        return Block<V>{{m.value, m.ddp, m.ddt}, MaskOf<V>{}};
+    }
+};
+
+// vkilqh2o: the density's tests, nu = mu times the specific volume, refused
+// where it is not finite.
+struct LiquidKinematicViscosity {
+    static constexpr int inputs = 2, outputs = 1;
+    static constexpr bool slopes = false;
+    using Wide = d4;
+    template <bool, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        using L = Lanes<V>;
+        region1::Region1<V> s{};
+        Slopes<V> d{}, m{};
+        V volume = L::splat(0.0);
+        MaskOf<V> ok = region1::form(s, x[0], x[1], true);
+        region1::viscosity<false>(x[0], x[1], m);
+        if (!L::none(ok)) {
+            ok = L::both(ok, region1::density<false, false>(s, d, volume));
+        }
+        const V nu = m.value * volume;
+        ok = L::both(ok, L::finite(nu));
+        return Block<V>{{nu, nu, nu}, refused_as(ok, 2)};
+    }
+};
+
+// --- Steam: sub-region 2 (steam.cpp), no validity test --------------------
+
+// dyvph2o: the density, with both slopes on request.
+struct SteamDensity {
+    static constexpr int inputs = 2, outputs = 3;
+    static constexpr bool slopes = true;
+    using Wide = d4;
+    template <bool Deriv, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        region2::Region2<V> s;
+        Slopes<V> d{};
+        region2::form<Deriv, false>(s, x[0], x[1]);
+        region2::density<Deriv, Deriv>(s, d);
+        return Block<V>{{d.value, d.ddp, d.ddt}, MaskOf<V>{}};
+    }
+};
+
+// compvph2o: the pressure slope of the density times the specific volume.
+struct SteamCompressibility {
+    static constexpr int inputs = 2, outputs = 1;
+    static constexpr bool slopes = false;
+    using Wide = d4;
+    template <bool, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        region2::Region2<V> s;
+        Slopes<V> d{};
+        V volume;
+        region2::form<false, false>(s, x[0], x[1]);
+        region2::density<true, false>(s, d, volume);
+        const V k = d.ddp * volume;
+        return Block<V>{{k, k, k}, MaskOf<V>{}};
+    }
+};
+
+// envph2o: the enthalpy, with both slopes on request.
+struct SteamEnthalpy {
+    static constexpr int inputs = 2, outputs = 3;
+    static constexpr bool slopes = true;
+    using Wide = d4;
+    template <bool Deriv, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        region2::Region2<V> s;
+        Slopes<V> e{};
+        region2::form<true, Deriv>(s, x[0], x[1]);
+        region2::enthalpy<Deriv>(s, e);
+        return Block<V>{{e.value, e.ddp, e.ddt}, MaskOf<V>{}};
+    }
+};
+
+// vdivph2o: the density with its slopes on request, then the viscosity
+// correlation in tc and the density.
+struct SteamViscosity {
+    static constexpr int inputs = 2, outputs = 3;
+    static constexpr bool slopes = true;
+    using Wide = d4;
+    template <bool Deriv, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        region2::Region2<V> s;
+        Slopes<V> d{}, m{};
+        region2::form<Deriv, false>(s, x[0], x[1]);
+        region2::density<Deriv, Deriv>(s, d);
+        region2::viscosity<Deriv>(x[1], d, m);
+        return Block<V>{{m.value, m.ddp, m.ddt}, MaskOf<V>{}};
+    }
+};
+
+// vkivph2o: the viscosity times the specific volume.
+struct SteamKinematicViscosity {
+    static constexpr int inputs = 2, outputs = 1;
+    static constexpr bool slopes = false;
+    using Wide = d4;
+    template <bool, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        region2::Region2<V> s;
+        Slopes<V> d{}, m{};
+        V volume;
+        region2::form<false, false>(s, x[0], x[1]);
+        region2::density<false, false>(s, d, volume);
+        region2::viscosity<false>(x[1], d, m);
+        const V nu = m.value * volume;
+        return Block<V>{{nu, nu, nu}, MaskOf<V>{}};
+    }
+};
+
+// --- The saturation line ---------------------------------------------------
+
+// surftenh2o: the surface tension at tc.
+struct SurfaceTension {
+    static constexpr int inputs = 1, outputs = 1;
+    static constexpr bool slopes = false;
+    using Wide = d4;
+    template <bool, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        const V sigma = surface_tension_line::surface_tension(x[0]);
+        return Block<V>{{sigma, sigma, sigma}, MaskOf<V>{}};
+    }
+};
+
+} // namespace
+
+ProcedureBlocks procedure_blocks_avx2(std::int32_t procedure) noexcept {
+    switch (procedure) {
+    case HYDRIX_SURFTENH2O:
+        return run<SurfaceTension>;
+    case HYDRIX_ENLQH2O:
+        return run<LiquidEnthalpy>;
+    case HYDRIX_COMPLQH2O:
+        return run<LiquidCompressibility>;
+    case HYDRIX_VDILQH2O:
+        return run<LiquidViscosity>;
+    case HYDRIX_VKILQH2O:
+        return run<LiquidKinematicViscosity>;
+    case HYDRIX_DYVPH2O:
+        return run<SteamDensity>;
+    case HYDRIX_COMPVPH2O:
+        return run<SteamCompressibility>;
+    case HYDRIX_ENVPH2O:
+        return run<SteamEnthalpy>;
+    case HYDRIX_VDIVPH2O:
+        return run<SteamViscosity>;
+    case HYDRIX_VKIVPH2O:
+        return run<SteamKinematicViscosity>;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace hydrix
