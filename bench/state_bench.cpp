@@ -64,18 +64,20 @@ template <int Slopes> std::int32_t run_steam_array(int cycles) {
 }
 
 // hydrix_procedure_array over a whole state set in one call: the saturation
-// line and the brine density, figures per element.
-template <int Procedure, int Inputs, int Outputs>
+// line, the surface tension and the brine, figures per element.
+template <int Procedure, int Inputs, int Outputs, int Layout = Inputs - 1>
 std::int32_t run_procedure(const StateSet& set, int deriv, int cycles) {
     static double in[3][states_per_set];
     static double out[3][states_per_set];
     static std::int32_t status[states_per_set];
     for (std::size_t i = 0; i < states_per_set; ++i) {
         const State& s = set[i];
-        // Inputs in the procedure's order: (tc), (p, tguess), (wtpct, p, tc).
-        const double row[3][3] = {{s.tc, 0, 0}, {s.p, 0.0, 0}, {s.wtpct, s.p, s.tc}};
+        // Inputs in the procedure's order: (tc), (p, tguess), (wtpct, p, tc),
+        // (wtpct, tc).
+        const double row[4][3] = {
+            {s.tc, 0, 0}, {s.p, 0.0, 0}, {s.wtpct, s.p, s.tc}, {s.wtpct, s.tc, 0}};
         for (int k = 0; k < Inputs; ++k) {
-            in[k][i] = row[Inputs - 1][k];
+            in[k][i] = row[Layout][k];
         }
     }
     const double* inputs[3] = {in[0], in[1], in[2]};
@@ -98,6 +100,9 @@ std::int32_t run_sateh2o_array(int cycles) {
 }
 std::int32_t run_sateh2o_array_sweep(int cycles) {
     return run_procedure<HYDRIX_SATEH2O, 2, 2>(saturation_pressures(), 0, cycles);
+}
+std::int32_t run_brine_vapour_array(int cycles) {
+    return run_procedure<HYDRIX_SAPRBRINEHAAS1976, 2, 1, 3>(brine_states(), 0, cycles);
 }
 std::int32_t run_brine_array(int cycles) {
     return run_procedure<HYDRIX_DYLQBRINEHAAS1970, 3, 1>(brine_states(), 0, cycles);
@@ -178,6 +183,8 @@ const Register registered{
     {"hydrix_procedure_array", 0, "steam-cell", 0.0, run_steam_cell_arrays<0>},
     {"hydrix_procedure_array", 1, "steam-cell", 0.0, run_steam_cell_arrays<1>},
     {"hydrix_procedure_array", -1, "surftenh2o", 0.0, run_surftenh2o_array},
+    {"hydrix_procedure_array", -1, "saprbrinehaas1976", 0.0, run_brine_vapour_array, states_per_set,
+     false},
 };
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include "batch/blocks_avx2.h"
 #include "batch/lanes_avx2.h"
+#include "brine/brine.h"
+#include "brine/haas.h"
 #include "liquid/region1.h"
 #include "saturation/surface_tension.h"
 #include "steam/region2.h"
@@ -300,6 +302,99 @@ struct SurfaceTension {
     }
 };
 
+// --- Brine: the Haas correlations (brine.cpp) -------------------------------
+
+// saprbrinehaas1976: the vapour pressure at the equivalent pure-water
+// temperature. The lanes take the correlation's own path, the equivalent
+// temperature within the saturation table, and pure water (no salt) by the
+// saturation line at tc; a lane on another path of the scalar call (an
+// equivalent temperature beyond 0 to 350 °C, molalities of tens or more, no
+// molality at all) takes the scalar call, the same function.
+struct BrineVapourPressure {
+    static constexpr int inputs = 2, outputs = 1;
+    static constexpr bool slopes = false;
+    using Wide = d4;
+    template <bool, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        using L = Lanes<d4>;
+        static_assert(width<V> == 4, "four lanes");
+        const d4 tc = x[1];
+        const d4 m = haas::molality(x[0]);
+        const m4 finite = L::finite(m);
+        const m4 salty = finite & (m > 0.0);
+        const m4 pure = finite & ~salty;
+        d4 psat = L::splat(nan);
+        d4 unused = L::splat(0.0);
+        m4 tabulated = salty & 0;
+        if (!L::none(salty)) {
+            const haas::Equivalent<d4> e = haas::equivalent(L::select(salty, m, L::splat(1.0)), tc);
+            const d4 z = e.z;
+            const d4 qz = haas::expm1_over(z);
+            const d4 dt = (e.T * z) * qz;
+            const d4 t0 = tc + dt;
+            tabulated = salty & (z >= haas::expm1_zmin) & (z <= 0.0) &
+                        (t0 >= saturation_line::table_min) & (t0 <= saturation_line::table_max);
+            if (!L::none(tabulated)) {
+                d4 ps;
+                saturation_line::pressure_tabulated<false>(ps, unused,
+                                                           L::select(tabulated, tc, L::splat(0.0)),
+                                                           L::select(tabulated, dt, L::splat(0.0)));
+                psat = L::select(tabulated, ps, psat);
+            }
+        }
+        if (!L::none(pure)) {
+            d4 ps;
+            saturation_line::pressure<false>(ps, unused, tc);
+            psat = L::select(pure, ps, psat);
+        }
+        const m4 rest = ~(tabulated | pure);
+        if (!L::none(rest)) {
+            double lanes[4], mol[4], t[4];
+            _mm256_storeu_pd(lanes, psat);
+            _mm256_storeu_pd(mol, m);
+            _mm256_storeu_pd(t, tc);
+            for (int k = 0; k < 4; ++k) {
+                if (rest[k] != 0) {
+                    brine_vapour_pressure(mol[k], lanes[k], t[k]);
+                }
+            }
+            psat = _mm256_loadu_pd(lanes);
+        }
+        return Block<V>{{psat, psat, psat}, m4{}};
+    }
+};
+
+// dylqbrinehaas1970: status 4 for a temperature outside 75 to 325 °C, else 5
+// for a molality outside 0 to 7.3 mol/kg (NaN too), else the water's
+// sub-region 1 evaluation as dylqh2o refuses it and the density of the
+// solution, refused (2) where it is not finite and positive.
+struct BrineLiquidDensity {
+    static constexpr int inputs = 3, outputs = 1;
+    static constexpr bool slopes = false;
+    using Wide = d4;
+    template <bool, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        using L = Lanes<d4>;
+        static_assert(width<V> == 4, "four lanes");
+        const d4 p = x[1], tc = x[2];
+        const m4 bad_t = (tc < brine_range::tc_min) | (tc > brine_range::tc_max);
+        const d4 m = haas::molality(x[0]);
+        const m4 bad_m = ~((m >= 0.0) & (m <= brine_range::molality_max));
+        region1::Region1<d4> s{};
+        Slopes<d4> water{};
+        d4 vw = L::splat(0.0);
+        m4 ok = region1::form(s, p, tc, true);
+        const haas::Salt<d4> salt = haas::salt_of(L::select(bad_m, L::splat(0.0), m));
+        if (!L::none(ok)) {
+            ok = L::both(ok, region1::density<false, false>(s, water, vw));
+        }
+        const d4 r = L::select(m > 0.0, haas::density_with(vw, salt), water.value);
+        ok = L::both(ok, L::finite(r) & (r > 0.0));
+        const m4 code = (bad_t & 4) | (~bad_t & bad_m & 5) | (~bad_t & ~bad_m & ~ok & 2);
+        return Block<V>{{r, r, r}, code};
+    }
+};
+
 } // namespace
 
 ProcedureBlocks procedure_blocks_avx2(std::int32_t procedure) noexcept {
@@ -324,6 +419,10 @@ ProcedureBlocks procedure_blocks_avx2(std::int32_t procedure) noexcept {
         return run<SteamViscosity>;
     case HYDRIX_VKIVPH2O:
         return run<SteamKinematicViscosity>;
+    case HYDRIX_SAPRBRINEHAAS1976:
+        return run<BrineVapourPressure>;
+    case HYDRIX_DYLQBRINEHAAS1970:
+        return run<BrineLiquidDensity>;
     default:
         return nullptr;
     }
