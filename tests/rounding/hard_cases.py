@@ -13,6 +13,9 @@ Taylor expansion puts it next to a rounding midpoint (exp of +-(2i+1) 2^-n
 and of 2^-n - ulp, log of 1 +- i 2^-53 and 1 + i 2^-52), measured at 400
 bits; per function the closest 30 are kept. Boundaries: the ends of the fast
 paths, the overflow and underflow thresholds and their neighbours.
+Found by search: the arguments that tests/rounding/worst_cases.cpp (bash
+scripts/worst_cases.sh) found next to a midpoint in whole ranges searched
+exhaustively (SEARCHED, FOUND below), each measured again here.
 Each line: function, argument bits, result bits, log2 of the distance from
 the nearest midpoint in ulps of the result (boundary cases: "-").
 """
@@ -49,6 +52,54 @@ def log_candidates():
     for n in range(1, 40):
         yield 1.0 + 2.0**-n + 2.0**-52
         yield 1.0 - 2.0**-n - 2.0**-53
+
+
+# The exhaustive searches of worst_cases.cpp: function, the range every
+# double of which was examined, the search's delta (every argument whose
+# result lies within delta ulp of a midpoint was reported), and the time on
+# 2 cores. exp and 10^x by the segment search (a linear approximation over
+# intervals with a bound on the neglected terms, and the three-distance
+# algorithm for the whole interval at once), log and the powers by the
+# brute one (every argument, by a Taylor polynomial stepped in forward
+# differences): their results in ulps curve too fast for segments.
+SEARCHED = [
+    ("exp", "+-[2^-56, 2^-14)", -50, "243 s"),
+]
+# What the searches found: per function every argument within 2^-58 ulp of a
+# midpoint, and the closest 20 otherwise, less those of the families above
+# (argument bits, closest first).
+FOUND = {
+    "exp": """
+        3e09e9cbbfd6080b be04bd46601ae1ef 3dbffff7fffe0001 be76ff486dc6f81a
+        be185e60704a3a9c bebe0d16d8ccf167 3ebe5ba92aa9b1ef 3dafffefffff0001
+        be1ff171507f8ba5 3d9fffdfffff8001 3eb282aae3169ee7 3cb7ffffffffffff
+        3ccbfffffffffffd 3cddfffffffffff9 3ceefffffffffff1 3cff7fffffffffe1
+        3d0fbfffffffffc1 3d1fdfffffffff81 3d2fefffffffff01 3d3ff7fffffffe01
+    """.split(),
+}
+# The uniform model: the fraction of an exact result in ulps spread evenly,
+# so that an argument lies within 2^-60 ulp of a midpoint with probability
+# 2^-59; the expected count over each range searched.
+EXPECTED = {
+    # 2 x 42 binades of 2^52 arguments; below 2^-27 the results are the
+    # families' (1 + x + x^2/2 on a grid), not uniform
+    "exp": "0.66 expected within 2^-60 by the uniform model",
+}
+
+
+def found_cases(printed):
+    for name, _, delta, _ in SEARCHED:
+        for text in FOUND[name]:
+            x = reference.double(int(text, 16))
+            if (name, x) in printed:
+                continue
+            d = reference.ulps_from_midpoint(name, x)
+            mp.prec = 400
+            d = float(mlog(d, 2))
+            mp.prec = 53
+            assert d <= delta, (name, text, d)  # the search reported it within delta
+            printed.add((name, x))
+            yield name, x, d
 
 
 def closest(name, candidates):
@@ -91,9 +142,21 @@ def main():
           "values the Taylor expansion puts next to a rounding midpoint (the closest 30 per "
           "function), and the boundaries of the evaluation; columns: function, argument, "
           "correctly rounded result (bits), log2 of the distance from a midpoint in ulps")
+    printed = set()
     for name, gen in (("exp", exp_candidates), ("log", log_candidates)):
         for d, x in closest(name, gen()):
+            printed.add((name, x))
             print(f"{name} {reference.bits(x):016x} {reference.nearest(name, x):016x} {d:.1f}")
+    print("# Found by the exhaustive searches of worst_cases.cpp (scripts/worst_cases.sh), every double "
+          "of each range examined, each argument measured again by mpmath at 400 bits; per function "
+          "every one within 2^-58 ulp of a midpoint and the closest 20 otherwise:")
+    found = list(found_cases(printed))
+    for name, where, delta, time in SEARCHED:
+        best = min(d for n, _, d in found if n == name)
+        print(f"#   {name} over {where}: every argument within 2^{delta} ulp reported ({time} on 2 "
+              f"cores); the closest 2^{best:.1f}; {EXPECTED[name]}")
+    for name, x, d in found:
+        print(f"{name} {reference.bits(x):016x} {reference.nearest(name, x):016x} {d:.1f}")
     seen = set()
     for name, x in boundaries():
         if (name, x) in seen or not (abs(x) < float("inf")):
