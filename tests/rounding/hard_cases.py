@@ -64,6 +64,7 @@ def log_candidates():
 # differences): their results in ulps curve too fast for segments.
 SEARCHED = [
     ("exp", "+-[2^-56, 2^-14)", -50, "243 s"),
+    ("ten_to", "+-[2^-57, 2^-15)", -50, "249 s"),
 ]
 # What the searches found: per function every argument within 2^-58 ulp of a
 # midpoint, and the closest 20 otherwise, less those of the families above
@@ -76,6 +77,13 @@ FOUND = {
         3ccbfffffffffffd 3cddfffffffffff9 3ceefffffffffff1 3cff7fffffffffe1
         3d0fbfffffffffc1 3d1fdfffffffff81 3d2fefffffffff01 3d3ff7fffffffe01
     """.split(),
+    "ten_to": """
+        3e5a83b1cf779890 3cedf760b2cdeed3 be8f38d3497c750a 3eeca3d76530c29b
+        bcbd8832c6795363 be20892e5bab3afb 3c8bcb7b1526e50e becfdebe98f7bd2b
+        3ea621150b883abb 3de0fc218301ba95 3e4f7a045885e200 3dace83e0463f843
+        bd46faf3fb34f511 3de58f219ee7f4ec 3cf3c2a98109a6bc 3d97e32342e07d7e
+        bc7bcb7b1526e50e 3d6406d8aaf97bd4 3cf3537b94b50b29 bd923c5dfa76c2a6
+    """.split(),
 }
 # The uniform model: the fraction of an exact result in ulps spread evenly,
 # so that an argument lies within 2^-60 ulp of a midpoint with probability
@@ -84,6 +92,7 @@ EXPECTED = {
     # 2 x 42 binades of 2^52 arguments; below 2^-27 the results are the
     # families' (1 + x + x^2/2 on a grid), not uniform
     "exp": "0.66 expected within 2^-60 by the uniform model",
+    "ten_to": "0.66 expected within 2^-60 by the uniform model",
 }
 
 
