@@ -1,5 +1,5 @@
-// Array entry points: the AVX2 blocks where the processor has them, else a
-// loop over the scalar whole-state routines.
+// Array entry points: the AVX-512 blocks where the processor has them, else
+// the AVX2 blocks where it has those, else a loop over the scalar routines.
 #include "batch/batch.h"
 
 #include "liquid/liquid.h"
@@ -35,6 +35,18 @@ std::size_t each(ScalarState state, std::size_t n, const double* p, const double
 // registers), read where the C runtime keeps it; nothing is cached here.
 bool avx2_available() noexcept {
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
+}
+
+// The AVX-512 blocks use the foundation, the 64-bit integer lanes (DQ) and
+// the 256-bit forms of the masked moves (VL), and FMA. The C runtime sets
+// the AVX-512 features only where the system also saves the mask registers
+// and all 512 bits of the 32 vector registers (XCR0, read by xgetbv), so a
+// kernel that does not leaves the AVX2 blocks in use. (Some Intel
+// processors lower their clock while 512-bit instructions run; AMD's do
+// not.)
+bool avx512_available() noexcept {
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512dq") != 0 &&
+           __builtin_cpu_supports("avx512vl") != 0 && avx2_available();
 }
 #endif
 
@@ -77,6 +89,9 @@ std::size_t saturation_temperature_array_scalar(std::size_t n, const double* p,
 std::size_t liquid_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                                hydrix_properties* out, std::int32_t* status) noexcept {
 #if HYDRIX_BATCH_AVX2
+    if (avx512_available()) {
+        return liquid_state_array_avx512(n, p, tc, slopes, out, status);
+    }
     if (avx2_available()) {
         return liquid_state_array_avx2(n, p, tc, slopes, out, status);
     }
@@ -87,6 +102,9 @@ std::size_t liquid_state_array(std::size_t n, const double* p, const double* tc,
 std::size_t steam_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                               hydrix_properties* out, std::int32_t* status) noexcept {
 #if HYDRIX_BATCH_AVX2
+    if (avx512_available()) {
+        return steam_state_array_avx512(n, p, tc, slopes, out, status);
+    }
     if (avx2_available()) {
         return steam_state_array_avx2(n, p, tc, slopes, out, status);
     }
@@ -97,6 +115,10 @@ std::size_t steam_state_array(std::size_t n, const double* p, const double* tc, 
 void saturation_pressure_array(std::size_t n, const double* tc, bool deriv, double* psat,
                                double* dpsatdt) noexcept {
 #if HYDRIX_BATCH_AVX2
+    if (avx512_available()) {
+        saturation_pressure_array_avx512(n, tc, deriv, psat, dpsatdt);
+        return;
+    }
     if (avx2_available()) {
         saturation_pressure_array_avx2(n, tc, deriv, psat, dpsatdt);
         return;
@@ -144,6 +166,9 @@ std::size_t liquid_density_array(std::size_t n, const double* p, const double* t
                                  double* rho, double* drhodp, double* drhodt,
                                  std::int32_t* status) noexcept {
 #if HYDRIX_BATCH_AVX2
+    if (avx512_available()) {
+        return liquid_density_array_avx512(n, p, tc, deriv, rho, drhodp, drhodt, status);
+    }
     if (avx2_available()) {
         return liquid_density_array_avx2(n, p, tc, deriv, rho, drhodp, drhodt, status);
     }

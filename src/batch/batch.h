@@ -12,8 +12,9 @@ namespace hydrix {
 
 // Each element as liquid_state / steam_state would give it, bit for bit;
 // status may be null. Returns the number of elements whose status is not 0.
-// Blocks of four to sixteen states with AVX2 where the processor has it, else
-// one by one.
+// Blocks of eight and sixteen states with AVX-512 where the processor has
+// it, else blocks of four to sixteen with AVX2 where it has that, else one
+// by one.
 std::size_t liquid_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
                                hydrix_properties* out, std::int32_t* status) noexcept;
 std::size_t steam_state_array(std::size_t n, const double* p, const double* tc, bool slopes,
@@ -69,6 +70,20 @@ std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, co
 std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const double* tc, bool deriv,
                                       double* rho, double* drhodp, double* drhodt,
                                       std::int32_t* status) noexcept;
+
+// ...and in blocks of eight and sixteen with AVX-512 (F, DQ and VL); call
+// these only where avx512_available() says so. The dispatch takes them
+// before the AVX2 blocks.
+bool avx512_available() noexcept;
+std::size_t liquid_state_array_avx512(std::size_t n, const double* p, const double* tc, bool slopes,
+                                      hydrix_properties* out, std::int32_t* status) noexcept;
+std::size_t steam_state_array_avx512(std::size_t n, const double* p, const double* tc, bool slopes,
+                                     hydrix_properties* out, std::int32_t* status) noexcept;
+void saturation_pressure_array_avx512(std::size_t n, const double* tc, bool deriv, double* psat,
+                                      double* dpsatdt) noexcept;
+std::size_t liquid_density_array_avx512(std::size_t n, const double* p, const double* tc,
+                                        bool deriv, double* rho, double* drhodp, double* drhodt,
+                                        std::int32_t* status) noexcept;
 #endif
 
 // --- The procedures of hydrix_procedure_array in vector lanes ---

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -61,6 +62,30 @@ bool same_bits(const hydrix_properties& a, const hydrix_properties& b) {
     return true;
 }
 
+// Whether each vector path can run here; a test says when it skips one.
+bool have_avx2() {
+#if HYDRIX_BATCH_AVX2
+    return hydrix::avx2_available();
+#else
+    return false;
+#endif
+}
+bool have_avx512() {
+#if HYDRIX_BATCH_AVX2
+    return hydrix::avx512_available();
+#else
+    return false;
+#endif
+}
+void say_skipped(const char* what) {
+    if (!have_avx2()) {
+        std::printf("[  SKIPPED ] %s: AVX2 blocks (no AVX2 and FMA here)\n", what);
+    }
+    if (!have_avx512()) {
+        std::printf("[  SKIPPED ] %s: AVX-512 blocks (no AVX-512F, DQ and VL here)\n", what);
+    }
+}
+
 // One array call against the scalar call of each element.
 void check(const char* way, ArrayCall array, StateCall single, const Inputs& in) {
     const std::size_t n = in.p.size();
@@ -100,10 +125,14 @@ TEST(StateArrays, LiquidElementsAreTheScalarCalls) {
     check("dispatch", hydrix::liquid_state_array, hydrix::liquid_state, in);
     check("scalar loop", hydrix::liquid_state_array_scalar, hydrix::liquid_state, in);
 #if HYDRIX_BATCH_AVX2
-    if (hydrix::avx2_available()) {
+    if (have_avx2()) {
         check("AVX2", hydrix::liquid_state_array_avx2, hydrix::liquid_state, in);
     }
+    if (have_avx512()) {
+        check("AVX-512", hydrix::liquid_state_array_avx512, hydrix::liquid_state, in);
+    }
 #endif
+    say_skipped("liquid state array");
 }
 
 TEST(StateArrays, SteamElementsAreTheScalarCalls) {
@@ -111,16 +140,21 @@ TEST(StateArrays, SteamElementsAreTheScalarCalls) {
     check("dispatch", hydrix::steam_state_array, hydrix::steam_state, in);
     check("scalar loop", hydrix::steam_state_array_scalar, hydrix::steam_state, in);
 #if HYDRIX_BATCH_AVX2
-    if (hydrix::avx2_available()) {
+    if (have_avx2()) {
         check("AVX2", hydrix::steam_state_array_avx2, hydrix::steam_state, in);
     }
+    if (have_avx512()) {
+        check("AVX-512", hydrix::steam_state_array_avx512, hydrix::steam_state, in);
+    }
 #endif
+    say_skipped("steam state array");
 }
 
 // Every count from 0 to 63 over one shuffled slice of each grid (accepted
 // and refused states mixed): the blocks of sixteen, eight and four, every
 // remainder, each element the scalar call; and nothing written past the
-// n-th result or status (the blocks write their results four at a time).
+// n-th result or status (the blocks write their results four or eight at a
+// time, the AVX-512 remainder through a block of its own).
 TEST(StateArrays, EveryBlockWidthAndRemainderAndNothingPastTheEnd) {
     constexpr std::size_t most = 63;
     struct Way {
@@ -136,13 +170,20 @@ TEST(StateArrays, EveryBlockWidthAndRemainderAndNothingPastTheEnd) {
          shuffled(hydrix::test::steam_grid(61, 23))},
     };
 #if HYDRIX_BATCH_AVX2
-    if (hydrix::avx2_available()) {
+    if (have_avx2()) {
         ways.push_back(
             {"liquid, AVX2", hydrix::liquid_state_array_avx2, hydrix::liquid_state, ways[0].in});
         ways.push_back(
             {"steam, AVX2", hydrix::steam_state_array_avx2, hydrix::steam_state, ways[1].in});
     }
+    if (have_avx512()) {
+        ways.push_back({"liquid, AVX-512", hydrix::liquid_state_array_avx512, hydrix::liquid_state,
+                        ways[0].in});
+        ways.push_back(
+            {"steam, AVX-512", hydrix::steam_state_array_avx512, hydrix::steam_state, ways[1].in});
+    }
 #endif
+    say_skipped("block widths");
     for (const Way& w : ways) {
         ASSERT_GE(w.in.p.size(), most);
         std::size_t refused_somewhere = 0;
@@ -259,11 +300,80 @@ TEST(SaturationArrays, ElementsAreTheScalarRoutines) {
     check_temperature("dispatch", hydrix::saturation_temperature_array);
     check_temperature("scalar loop", hydrix::saturation_temperature_array_scalar);
 #if HYDRIX_BATCH_AVX2
-    if (hydrix::avx2_available()) {
+    if (have_avx2()) {
         check_pressure("AVX2", hydrix::saturation_pressure_array_avx2);
         check_temperature("AVX2", hydrix::saturation_temperature_array_avx2);
     }
+    if (have_avx512()) {
+        check_pressure("AVX-512", hydrix::saturation_pressure_array_avx512);
+    }
 #endif
+    say_skipped("saturation arrays");
+}
+
+// The liquid density over arrays: the shuffled liquid grid (refused states,
+// NaN, infinities) with and without the slopes, with the slope arrays given
+// or not, in every count from 0 to 19 and over the whole grid; each element
+// has the bits and the status of the scalar routine, and nothing is written
+// past the n-th element.
+using DensityArray = std::size_t (*)(std::size_t, const double*, const double*, bool, double*,
+                                     double*, double*, std::int32_t*) noexcept;
+
+void check_density(const char* way, DensityArray array) {
+    const Inputs in = shuffled(hydrix::test::liquid_grid());
+    const std::size_t whole = in.p.size();
+    for (bool deriv : {false, true}) {
+        for (bool slopes_given : {false, true}) {
+            for (std::size_t n = 0; n <= whole; n = n < 19 ? n + 1 : whole) {
+                constexpr double mark = -7.0;
+                std::vector<double> rho(n + 1, mark), dp(n + 1, mark), dt(n + 1, mark);
+                std::vector<std::int32_t> status(n + 1, -7);
+                const std::size_t refused =
+                    array(n, in.p.data(), in.tc.data(), deriv, rho.data(),
+                          slopes_given ? dp.data() : nullptr, slopes_given ? dt.data() : nullptr,
+                          status.data());
+                std::size_t want_refused = 0, differ = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    double r = 0.0, wdp = 0.0, wdt = 0.0;
+                    std::int32_t st = 0;
+                    hydrix::liquid_density_array_scalar(1, &in.p[i], &in.tc[i], deriv, &r, &wdp,
+                                                        &wdt, &st);
+                    want_refused += st != 0 ? 1u : 0u;
+                    const bool same =
+                        status[i] == st && bits(rho[i]) == bits(r) &&
+                        (!slopes_given || (bits(dp[i]) == bits(wdp) && bits(dt[i]) == bits(wdt)));
+                    if (!same && ++differ <= 5) {
+                        ADD_FAILURE() << way << ", deriv " << deriv << ", n = " << n << ": element "
+                                      << i << " (p = " << in.p[i] << ", tc = " << in.tc[i] << ")";
+                    }
+                }
+                EXPECT_EQ(differ, 0u) << way << ", n = " << n;
+                EXPECT_EQ(refused, want_refused) << way << ", n = " << n;
+                EXPECT_EQ(rho[n], mark) << way << ", n = " << n;
+                EXPECT_EQ(dp[n], mark) << way << ", n = " << n;
+                EXPECT_EQ(dt[n], mark) << way << ", n = " << n;
+                EXPECT_EQ(status[n], -7) << way << ", n = " << n;
+                if (n == whole) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The scalar loop is the reference; the scalar routine it calls is held to
+// the reference values elsewhere.
+TEST(DensityArrays, ElementsAreTheScalarRoutine) {
+    check_density("dispatch", hydrix::liquid_density_array);
+#if HYDRIX_BATCH_AVX2
+    if (have_avx2()) {
+        check_density("AVX2", hydrix::liquid_density_array_avx2);
+    }
+    if (have_avx512()) {
+        check_density("AVX-512", hydrix::liquid_density_array_avx512);
+    }
+#endif
+    say_skipped("density arrays");
 }
 
 // Counts from 0 to 9 through the C entry points: every block length and
