@@ -150,6 +150,9 @@ class TableReporter : public benchmark::BenchmarkReporter {
         std::printf("\n%d of %d budgets met (exp-units: the export's time per call over that of "
                     "std::exp, timed in alternating chunks; median of %zu repetitions).\n",
                     met, budgeted, repetitions());
+        for (const std::string& note : notes()) {
+            std::printf("%s\n", note.c_str());
+        }
     }
 
   private:

@@ -186,6 +186,13 @@ inline std::vector<Case>& cases() {
     return all;
 }
 
+// Lines printed under the table (what a module found out about this machine,
+// e.g. which path the array calls take).
+inline std::vector<std::string>& notes() {
+    static std::vector<std::string> all;
+    return all;
+}
+
 // The exports in the order of the budget table, then the whole-state and
 // array calls.
 inline int export_rank(const std::string& name) {

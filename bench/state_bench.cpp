@@ -5,6 +5,10 @@
 #include "harness.h"
 #include "hydrix_ext.h"
 
+#if HYDRIX_BATCH_AVX2
+#include "batch/batch.h"
+#endif
+
 namespace hydrix::bench {
 namespace {
 
@@ -62,6 +66,63 @@ template <int Slopes> std::int32_t run_steam_array(int cycles) {
     static const Columns in(steam_states());
     return run_array<Slopes>(hydrix_steam_state_array, in, cycles);
 }
+
+#if HYDRIX_BATCH_AVX2
+// Each way of computing the state arrays called directly (from a static copy
+// of the array code linked into the benchmark), beside the dispatching export
+// above, so that AVX-512, AVX2 and the scalar loop are compared in one run.
+// Only the ways this processor can run are registered.
+using Way = std::size_t (*)(std::size_t, const double*, const double*, bool, hydrix_properties*,
+                            std::int32_t*) noexcept;
+
+template <int Slopes, Way way, bool Liquid> std::int32_t run_way(int cycles) {
+    static const Columns in(Liquid ? liquid_states() : steam_states());
+    static hydrix_properties out[states_per_set];
+    static std::int32_t status[states_per_set];
+    std::size_t refused = 0;
+    for (int c = 0; c < cycles; ++c) {
+        refused += way(states_per_set, in.p, in.tc, Slopes != 0, out, status);
+        keep(out);
+    }
+    return refused != 0 ? 2 : 0;
+}
+
+template <Way liquid, Way steam> void add_way(std::vector<Case>& list, const char* name) {
+    list.push_back({"hydrix_liquid_state_array", 0, name, 0.0, run_way<0, liquid, true>,
+                    states_per_set, false});
+    list.push_back({"hydrix_liquid_state_array", 1, name, 0.0, run_way<1, liquid, true>,
+                    states_per_set, false});
+    list.push_back({"hydrix_steam_state_array", 0, name, 0.0, run_way<0, steam, false>,
+                    states_per_set, false});
+    list.push_back({"hydrix_steam_state_array", 1, name, 0.0, run_way<1, steam, false>,
+                    states_per_set, false});
+}
+
+// The export takes the first of them that is registered; the table's notes
+// say which.
+const bool ways_registered = [] {
+    std::vector<Case> list;
+    const char* path = "the scalar loop";
+    if (hydrix::avx512_available()) {
+        add_way<hydrix::liquid_state_array_avx512, hydrix::steam_state_array_avx512>(list,
+                                                                                     "avx512");
+        path = "the AVX-512 blocks (rows avx512)";
+    }
+    if (hydrix::avx2_available()) {
+        add_way<hydrix::liquid_state_array_avx2, hydrix::steam_state_array_avx2>(list, "avx2");
+        if (!hydrix::avx512_available()) {
+            path = "the AVX2 blocks (rows avx2)";
+        }
+    }
+    add_way<hydrix::liquid_state_array_scalar, hydrix::steam_state_array_scalar>(list, "scalar");
+    notes().push_back(std::string("hydrix_liquid_state_array and hydrix_steam_state_array run ") +
+                      path + " on this processor.");
+    for (const Case& c : list) {
+        cases().push_back(c);
+    }
+    return true;
+}();
+#endif
 
 // hydrix_procedure_array over a whole state set in one call: the saturation
 // line, the surface tension and the brine, figures per element.

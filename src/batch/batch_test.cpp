@@ -226,6 +226,13 @@ using PressureArray = void (*)(std::size_t, const double*, bool, double*, double
 using TemperatureArray = std::size_t (*)(std::size_t, const double*, const double*, double*,
                                          double*, std::int32_t*) noexcept;
 
+// The same bits, or both NaN: which operand's NaN an operation passes on (and
+// so its sign) is the compiler's choice of operand order, in the scalar
+// routine as in the lanes.
+bool same_or_nan(double a, double b) {
+    return bits(a) == bits(b) || (std::isnan(a) && std::isnan(b));
+}
+
 void check_pressure(const char* way, PressureArray array) {
     std::vector<double> tc;
     for (int i = 0; i < 4003; ++i) {
@@ -242,7 +249,7 @@ void check_pressure(const char* way, PressureArray array) {
         for (std::size_t i = 0; i < n; ++i) {
             double ps = 0.0, dps = 7.0;
             hydrix::saturation_pressure(ps, dps, deriv, tc[i]);
-            differ += bits(ps) != bits(psat[i]) || bits(dps) != bits(dpsatdt[i]) ? 1u : 0u;
+            differ += same_or_nan(ps, psat[i]) && same_or_nan(dps, dpsatdt[i]) ? 0u : 1u;
         }
         EXPECT_EQ(differ, 0u) << way << ", deriv " << deriv;
     }

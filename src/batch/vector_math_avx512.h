@@ -77,6 +77,18 @@ using k8 = __mmask8; // a bit per lane, lane k in bit k
 // Rows index[0..7] of a table of N doubles a row, as the lanes of its
 // columns: one load of two doubles per row and column pair, four rows put
 // together in a register by inserts, then unpacked (as the four-lane Rows).
+#ifdef HYDRIX_ROWS_GATHER
+template <int N> struct Rows {
+    const double* base;
+    i8 offset;
+    Rows(const double (*table)[N], i8 index) noexcept
+        : base(&table[0][0]), offset(index * static_cast<long long>(N)) {}
+    [[gnu::always_inline]] void columns(int c, f8& a, f8& b) const noexcept {
+        a = _mm512_i64gather_pd(offset, base + c, 8);
+        b = _mm512_i64gather_pd(offset, base + c + 1, 8);
+    }
+};
+#else
 template <int N> struct Rows {
     const double* base;
     std::int64_t i[8]; // offsets in doubles
@@ -108,6 +120,7 @@ template <int N> struct Rows {
         b = _mm512_unpackhi_pd(even, odd);
     }
 };
+#endif
 
 // The constants and bands of the four-lane functions (vector_math_avx2.h).
 constexpr double shift = 0x1.8p52;                // adding it rounds to an integer
