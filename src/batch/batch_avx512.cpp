@@ -75,6 +75,8 @@ std::size_t liquid_density_array_avx512(std::size_t n, const double* p, const do
 
 // Sixteen states a block, with and without slopes: two vectors side by side
 // hide the latency of the chain (the root, the power, the divisions).
+// Measured on Zen 5 against eight a block: 3.15 against 3.47 exp-units per
+// state without slopes, 4.1 against 4.4 with them.
 std::size_t liquid_state_array_avx512(std::size_t n, const double* p, const double* tc, bool slopes,
                                       hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {

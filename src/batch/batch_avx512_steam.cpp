@@ -18,6 +18,9 @@ template <bool Slopes, class V>
 
 } // namespace
 
+// Sixteen states a block without slopes, eight with them (measured on Zen 5:
+// 2.5 against 2.6 exp-units per state without slopes, 3.6 against 4.0 with
+// them; sixteen with slopes spills more than the overlap gains).
 std::size_t steam_state_array_avx512(std::size_t n, const double* p, const double* tc, bool slopes,
                                      hydrix_properties* out, std::int32_t* status) noexcept {
     if (slopes) {

@@ -25,35 +25,11 @@ using avx512::f8;
 using avx512::k8;
 using avx512::mask16;
 using avx512::mask8;
+using avx512::transpose8;
 using avx512::v16;
 using avx512::v8;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-// Rows k = 0..7 of the 8 x 8 matrix whose columns are g[0..7]: lane k of
-// each, in that order (unpacks of pairs, then two rounds of 128-bit lane
-// shuffles).
-[[gnu::always_inline]] inline void transpose8(const f8* g, f8 (&row)[8]) noexcept {
-    f8 t[8], u[8];
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) {
-        t[2 * i] = _mm512_unpacklo_pd(g[2 * i], g[2 * i + 1]);     // lanes 0, 2, 4, 6
-        t[2 * i + 1] = _mm512_unpackhi_pd(g[2 * i], g[2 * i + 1]); // lanes 1, 3, 5, 7
-    }
-#pragma GCC unroll 2
-    for (int h = 0; h < 2; ++h) {
-        const f8* a = t + 4 * h;
-        u[4 * h + 0] = _mm512_shuffle_f64x2(a[0], a[2], 0x88); // lanes 0, 4
-        u[4 * h + 1] = _mm512_shuffle_f64x2(a[1], a[3], 0x88); // lanes 1, 5
-        u[4 * h + 2] = _mm512_shuffle_f64x2(a[0], a[2], 0xdd); // lanes 2, 6
-        u[4 * h + 3] = _mm512_shuffle_f64x2(a[1], a[3], 0xdd); // lanes 3, 7
-    }
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-        row[k] = _mm512_shuffle_f64x2(u[k], u[4 + k], 0x88);
-        row[k + 4] = _mm512_shuffle_f64x2(u[k], u[4 + k], 0xdd);
-    }
-}
 
 // Rows k = 0..7 of the 4 x 8 matrix whose columns are g0..g3, as four
 // doubles each, two rows a register: pair[0] holds rows 0 and 2 (in its low

@@ -197,6 +197,15 @@ template <> struct Lanes<avx512::v8> {
                              _mm512_set1_epi64(0xffff));
         const avx512::Rows<N> rows(table, index);
         Row<N> row;
+        if constexpr (N % 8 == 0) {
+            // Rows of whole 64-byte lines (the saturation pressure's):
+            // eight columns a transpose.
+#pragma GCC unroll 4
+            for (int c = 0; c < N; c += 8) {
+                rows.octet(c, &row.column[c]);
+            }
+            return row;
+        }
 #pragma GCC unroll 32
         for (int c = 0; c < N; c += 2) {
             rows.columns(c, row.column[c], row.column[c + 1]);

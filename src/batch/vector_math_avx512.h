@@ -27,11 +27,15 @@
 // from a register they leave unset on purpose (`__Y = __Y`), which its own
 // uninitialised-use warning then flags in every caller: silenced for the
 // intrinsic headers alone.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 #include <cstdint>
 
@@ -77,18 +81,31 @@ using k8 = __mmask8; // a bit per lane, lane k in bit k
 // Rows index[0..7] of a table of N doubles a row, as the lanes of its
 // columns: one load of two doubles per row and column pair, four rows put
 // together in a register by inserts, then unpacked (as the four-lane Rows).
-#ifdef HYDRIX_ROWS_GATHER
-template <int N> struct Rows {
-    const double* base;
-    i8 offset;
-    Rows(const double (*table)[N], i8 index) noexcept
-        : base(&table[0][0]), offset(index * static_cast<long long>(N)) {}
-    [[gnu::always_inline]] void columns(int c, f8& a, f8& b) const noexcept {
-        a = _mm512_i64gather_pd(offset, base + c, 8);
-        b = _mm512_i64gather_pd(offset, base + c + 1, 8);
+// Rows k = 0..7 of the 8 x 8 matrix whose columns are g[0..7]: lane k of
+// each, in that order (unpacks of pairs, then two rounds of 128-bit lane
+// shuffles). Also the columns of eight rows of eight.
+[[gnu::always_inline]] inline void transpose8(const f8* g, f8* row) noexcept {
+    f8 t[8], u[8];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        t[2 * i] = _mm512_unpacklo_pd(g[2 * i], g[2 * i + 1]);     // lanes 0, 2, 4, 6
+        t[2 * i + 1] = _mm512_unpackhi_pd(g[2 * i], g[2 * i + 1]); // lanes 1, 3, 5, 7
     }
-};
-#else
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const f8* a = t + 4 * h;
+        u[4 * h + 0] = _mm512_shuffle_f64x2(a[0], a[2], 0x88); // lanes 0, 4
+        u[4 * h + 1] = _mm512_shuffle_f64x2(a[1], a[3], 0x88); // lanes 1, 5
+        u[4 * h + 2] = _mm512_shuffle_f64x2(a[0], a[2], 0xdd); // lanes 2, 6
+        u[4 * h + 3] = _mm512_shuffle_f64x2(a[1], a[3], 0xdd); // lanes 3, 7
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+        row[k] = _mm512_shuffle_f64x2(u[k], u[4 + k], 0x88);
+        row[k + 4] = _mm512_shuffle_f64x2(u[k], u[4 + k], 0xdd);
+    }
+}
+
 template <int N> struct Rows {
     const double* base;
     std::int64_t i[8]; // offsets in doubles
@@ -105,22 +122,51 @@ template <int N> struct Rows {
         i[6] = _mm_cvtsi128_si64(q3);
         i[7] = _mm_extract_epi64(q3, 1);
     }
-    // Columns c and c + 1.
+    // Columns c to c + 7 (c a multiple of eight, rows of a multiple of
+    // eight): eight loads of a row's eight doubles, transposed.
+    [[gnu::always_inline]] void octet(int c, f8* column) const noexcept {
+        f8 g[8];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            g[k] = _mm512_load_pd(base + i[k] + c);
+        }
+        transpose8(g, column);
+    }
+    // Columns c and c + 1: the pairs of rows 0, 2, 4, 6 and of rows 1, 3,
+    // 5, 7 each put together by a tree of inserts two deep, then unpacked.
     [[gnu::always_inline]] void columns(int c, f8& a, f8& b) const noexcept {
         const auto pair = [&](int k) { return _mm_load_pd(base + i[k] + c); };
-        f8 even = _mm512_castpd128_pd512(pair(0));
-        even = _mm512_insertf64x2(even, pair(2), 1);
-        even = _mm512_insertf64x2(even, pair(4), 2);
-        even = _mm512_insertf64x2(even, pair(6), 3);
-        f8 odd = _mm512_castpd128_pd512(pair(1));
-        odd = _mm512_insertf64x2(odd, pair(3), 1);
-        odd = _mm512_insertf64x2(odd, pair(5), 2);
-        odd = _mm512_insertf64x2(odd, pair(7), 3);
+        const auto four = [&](int k) {
+            const __m256d lo =
+                _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(k)), pair(k + 2), 1);
+            const __m256d hi =
+                _mm256_insertf128_pd(_mm256_castpd128_pd256(pair(k + 4)), pair(k + 6), 1);
+            return _mm512_insertf64x4(_mm512_castpd256_pd512(lo), hi, 1);
+        };
+        const f8 even = four(0), odd = four(1);
         a = _mm512_unpacklo_pd(even, odd);
         b = _mm512_unpackhi_pd(even, odd);
     }
+    // Columns 0 to 3 of rows of four: a load of each row, rows k and k + 4
+    // in one register, unpacked, then the 128-bit pairs of two registers
+    // permuted into place.
+    [[gnu::always_inline]] void quad(f8 (&column)[4]) const noexcept {
+        static_assert(N == 4, "rows of four");
+        const auto two = [&](int k) {
+            return _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_load_pd(base + i[k])),
+                                      _mm256_load_pd(base + i[k + 4]), 1);
+        };
+        const f8 r04 = two(0), r15 = two(1), r26 = two(2), r37 = two(3);
+        const f8 t0 = _mm512_unpacklo_pd(r04, r15), t1 = _mm512_unpackhi_pd(r04, r15);
+        const f8 t2 = _mm512_unpacklo_pd(r26, r37), t3 = _mm512_unpackhi_pd(r26, r37);
+        const __m512i even = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+        const __m512i odd = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+        column[0] = _mm512_permutex2var_pd(t0, even, t2);
+        column[1] = _mm512_permutex2var_pd(t1, even, t3);
+        column[2] = _mm512_permutex2var_pd(t0, odd, t2);
+        column[3] = _mm512_permutex2var_pd(t1, odd, t3);
+    }
 };
-#endif
 
 // The constants and bands of the four-lane functions (vector_math_avx2.h).
 constexpr double shift = 0x1.8p52;                // adding it rounds to an integer
@@ -254,10 +300,9 @@ using ScalarLane = double (*)(double, double) noexcept;
         from_bits(_mm512_or_si512(_mm512_and_si512(bits, _mm512_set1_epi64(0x000fffffffffffff)),
                                   _mm512_set1_epi64(0x3ff0000000000000)));
     const f8 kd = _mm512_cvtepi64_pd(k); // exact: |k| < 2^11
-    const Rows<4> row(log_rows, j);
-    f8 inv_centre, log_centre_hi, log_centre_lo, unused;
-    row.columns(0, inv_centre, log_centre_hi);
-    row.columns(2, log_centre_lo, unused);
+    f8 column[4];
+    Rows<4>(log_rows, j).quad(column);
+    const f8 inv_centre = column[0], log_centre_hi = column[1], log_centre_lo = column[2];
     const f8 r = fma(m, inv_centre, splat(-1.0));
     const f8 r2 = _mm512_mul_pd(r, r);
     const f8 r4 = _mm512_mul_pd(r2, r2);
@@ -294,10 +339,9 @@ template <class P> [[gnu::always_inline]] inline f8 pow_fixed_core(f8 x, k8& red
                                     _mm512_set1_epi64(static_cast<std::int64_t>(1020 << 7)));
     const k8 inside = _mm512_cmpgt_epi64_mask(row, _mm512_set1_epi64(-1)) &
                       _mm512_cmplt_epi64_mask(row, _mm512_set1_epi64(512));
-    const Rows<4> rows(P::rows, _mm512_and_si512(row, _mm512_set1_epi64(511)));
-    f8 inv_centre, T_hi, T_lo, unused;
-    rows.columns(0, inv_centre, T_hi);
-    rows.columns(2, T_lo, unused);
+    f8 column[4];
+    Rows<4>(P::rows, _mm512_and_si512(row, _mm512_set1_epi64(511))).quad(column);
+    const f8 inv_centre = column[0], T_hi = column[1], T_lo = column[2];
     const f8 m =
         from_bits(_mm512_or_si512(_mm512_and_si512(bits, _mm512_set1_epi64(0x000fffffffffffff)),
                                   _mm512_set1_epi64(0x3ff0000000000000)));
