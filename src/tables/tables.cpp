@@ -235,27 +235,89 @@ constexpr double liquid_phase_margin = 10.0 * ph_start::liquid_start_error;
 // evaluated has that end evaluated, and h compared with it exactly.
 constexpr double bound_margin = 1e-3; // K
 
-// The temperature tc in [lo, hi] (degC) at which enthalpy(p, T) = h, by
-// Newton's method on the analytic dh/dT from the start t, h rising with T
-// (dh/dT is the isobaric heat capacity). h_lo and h_hi are the enthalpies
-// at the ends, or NaN where not yet evaluated: an end is evaluated only when
-// a step would leave the bracket towards it or the root lies within
-// bound_margin of it, and h beyond it refuses the state (status 2). Each
-// evaluation narrows the bracket and a step that would leave it is replaced
-// by bisection. It ends at |h(T) - h| <= 4 ulp of h, or at the evaluation
-// after a Newton step below t_last_step: from there the error in T is of
-// order (dcp/dT)/(2 cp) step^2 < 1e-12 K. The returned e belongs to tc.
-// `open` -1 (1) excludes the low (high) end: the end on the saturation line,
-// where h equal to h'' (h') is the two-phase state's; 0 excludes neither.
-std::int32_t temperature_from(Enthalpy (*enthalpy)(double, double) noexcept, double p, double h,
-                              double lo, double h_lo, double hi, double h_hi, int open, double t,
-                              double& tc, Enthalpy& e) noexcept {
+// One evaluation of a sub-region for the (p, h) state: the enthalpy with its
+// partial slopes and, where `with_density`, the density with the slopes the
+// call asked for, read from the same evaluation (the evaluation that ends the
+// iteration is the output's). Each value has the bits of the procedure that
+// gives it (liquid_enthalpy, liquid_density, steam_enthalpy, steam_density):
+// the same region routines on the same reduced variables.
+struct Evaluation {
+    Enthalpy e;
+    double rho, drho_dp, drho_dt;
+    bool with_density;
+};
+
+// Sub-region 1. The enthalpy refuses S = 0 and the density accepts it: an
+// evaluation with the density takes the enthalpy's stricter test, and a
+// state that passes it gives the density the bits of its own test's region.
+struct LiquidPhase {
+    static constexpr std::int32_t phase = HYDRIX_PHASE_LIQUID;
+    static Enthalpy enthalpy(double p, double tc) noexcept { return liquid_h(p, tc); }
+    template <bool D> static Evaluation whole(double p, double tc) noexcept {
+        Evaluation r{{nan, nan, nan}, nan, nan, nan, true};
+        region1::Region1<double> s;
+        hydrix::Slopes<double> d{}, e{};
+        if (!region1::form(s, p, tc, false) || !region1::enthalpy<true>(s, e)) {
+            return r;
+        }
+        r.e = Enthalpy{e.value, e.ddp, e.ddt};
+        if (region1::density<D, D>(s, d)) {
+            r.rho = d.value;
+            r.drho_dp = D ? d.ddp : nan;
+            r.drho_dt = D ? d.ddt : nan;
+        }
+        return r;
+    }
+};
+
+// Sub-region 2: the enthalpy's slopes need the region with its first and
+// second moments, which the density's read as they are.
+struct SteamPhase {
+    static constexpr std::int32_t phase = HYDRIX_PHASE_STEAM;
+    static Enthalpy enthalpy(double p, double tc) noexcept { return steam_h(p, tc); }
+    template <bool D> static Evaluation whole(double p, double tc) noexcept {
+        region2::Region2<double> s;
+        region2::form<true, true>(s, p, tc);
+        hydrix::Slopes<double> d{}, e{};
+        region2::enthalpy<true>(s, e);
+        region2::density<D, D>(s, d);
+        return Evaluation{{e.value, e.ddp, e.ddt}, d.value, D ? d.ddp : nan, D ? d.ddt : nan, true};
+    }
+};
+
+// The temperature tc in [lo, hi] (degC) at which the phase's enthalpy
+// h(p, T) = h, by Newton's method on the analytic dh/dT from the start t, h
+// rising with T (dh/dT is the isobaric heat capacity). h_lo and h_hi are the
+// enthalpies at the ends, or NaN where not yet evaluated: an end is
+// evaluated only when a step would leave the bracket towards it or the root
+// lies within bound_margin of it, and h beyond it refuses the state (status
+// 2). Each evaluation narrows the bracket and a step that would leave it is
+// replaced by bisection. It ends at |h(T) - h| <= 4 ulp of h, or at the
+// evaluation after a Newton step below t_last_step: from there the error in
+// T is of order (dcp/dT)/(2 cp) step^2 < 1e-12 K. That last evaluation is
+// known to end the iteration before it is made, so it forms the density too;
+// the returned evaluation belongs to tc (its density only where
+// with_density). `open` -1 (1) excludes the low (high) end: the end on the
+// saturation line, where h equal to h'' (h') is the two-phase state's; 0
+// excludes neither.
+template <class Phase, bool D>
+std::int32_t temperature_from(double p, double h, double lo, double h_lo, double hi, double h_hi,
+                              int open, double t, double& tc, Evaluation& out) noexcept {
     const double lo0 = lo, hi0 = hi;
+    const auto finish = [&](double t_end, const Evaluation& ev) {
+        tc = t_end;
+        out = ev;
+        return std::isfinite(ev.e.h) && std::isfinite(ev.e.dhdt) ? HYDRIX_STATUS_SUCCESS
+                                                                 : HYDRIX_STATUS_NOT_CONVERGED;
+    };
+    const auto enthalpy_only = [](const Enthalpy& e) {
+        return Evaluation{e, nan, nan, nan, false};
+    };
     // An end whose enthalpy is h exactly is the root; h beyond it is outside.
     const auto at_end = [&](bool low, double& h_end, std::int32_t& status) {
         const double t_end = low ? lo0 : hi0;
         if (std::isnan(h_end)) {
-            h_end = enthalpy(p, t_end).h;
+            h_end = Phase::enthalpy(p, t_end).h;
         }
         const bool excluded = open == (low ? -1 : 1) && h == h_end;
         if ((low ? !(h >= h_end) : !(h <= h_end)) || excluded) {
@@ -263,10 +325,7 @@ std::int32_t temperature_from(Enthalpy (*enthalpy)(double, double) noexcept, dou
             return true;
         }
         if (h == h_end) {
-            tc = t_end;
-            e = enthalpy(p, t_end);
-            status = std::isfinite(e.h) && std::isfinite(e.dhdt) ? HYDRIX_STATUS_SUCCESS
-                                                                 : HYDRIX_STATUS_NOT_CONVERGED;
+            status = finish(t_end, Phase::template whole<D>(p, t_end));
             return true;
         }
         return false;
@@ -282,7 +341,9 @@ std::int32_t temperature_from(Enthalpy (*enthalpy)(double, double) noexcept, dou
     const double tolerance = 4.0 * DBL_EPSILON * std::fabs(h);
     bool last = false;
     for (int i = 0; i < t_max_evaluations; ++i) {
-        const Enthalpy et = enthalpy(p, t);
+        const Evaluation ev =
+            last ? Phase::template whole<D>(p, t) : enthalpy_only(Phase::enthalpy(p, t));
+        const Enthalpy& et = ev.e;
         const double r = et.h - h;
         if (std::fabs(r) <= tolerance || last) {
             // Near an end not evaluated, h against it exactly; the open end
@@ -294,10 +355,7 @@ std::int32_t temperature_from(Enthalpy (*enthalpy)(double, double) noexcept, dou
             if (open == 1 ? near_end(false) || near_end(true) : near_end(true) || near_end(false)) {
                 return status;
             }
-            tc = t;
-            e = et;
-            return std::isfinite(et.h) && std::isfinite(et.dhdt) ? HYDRIX_STATUS_SUCCESS
-                                                                 : HYDRIX_STATUS_NOT_CONVERGED;
+            return finish(t, ev);
         }
         if (!std::isfinite(r)) {
             return HYDRIX_STATUS_NOT_CONVERGED;
@@ -321,10 +379,7 @@ std::int32_t temperature_from(Enthalpy (*enthalpy)(double, double) noexcept, dou
         }
         if (!(next != t)) {
             // The bracket has closed to one representable temperature.
-            tc = t;
-            e = et;
-            return std::isfinite(et.h) && std::isfinite(et.dhdt) ? HYDRIX_STATUS_SUCCESS
-                                                                 : HYDRIX_STATUS_NOT_CONVERGED;
+            return finish(t, ev);
         }
         t = next;
     }
@@ -335,40 +390,39 @@ std::int32_t temperature_from(Enthalpy (*enthalpy)(double, double) noexcept, dou
 // sub-region at p: refused unless h lies between h(p, lo) and h(p, hi), both
 // included (except an end that `open` excludes). h_lo, h_hi and open as for
 // temperature_from; t the start.
-std::int32_t single_phase(Enthalpy (*enthalpy)(double, double) noexcept, std::int32_t phase,
-                          double p, double h, double lo, double h_lo, double hi, double h_hi,
-                          int open, double t, bool slopes, hydrix_ph_state& out) noexcept {
+template <class Phase, bool D>
+std::int32_t single_phase_at(double p, double h, double lo, double h_lo, double hi, double h_hi,
+                             int open, double t, hydrix_ph_state& out) noexcept {
     double tc = nan;
-    Enthalpy e{nan, nan, nan};
+    Evaluation ev{{nan, nan, nan}, nan, nan, nan, false};
     const std::int32_t status =
-        temperature_from(enthalpy, p, h, lo, h_lo, hi, h_hi, open, t, tc, e);
+        temperature_from<Phase, D>(p, h, lo, h_lo, hi, h_hi, open, t, tc, ev);
     if (status != HYDRIX_STATUS_SUCCESS) {
         return status;
     }
+    if (!ev.with_density) {
+        // Ended by the residual, at an evaluation of the enthalpy alone.
+        const Evaluation whole = Phase::template whole<D>(p, tc);
+        ev.rho = whole.rho;
+        ev.drho_dp = whole.drho_dp;
+        ev.drho_dt = whole.drho_dt;
+    }
+    const Enthalpy& e = ev.e;
     hydrix_ph_state s;
     clear(s);
-    s.phase = phase;
-    s.x = phase == HYDRIX_PHASE_LIQUID ? 0.0 : 1.0;
+    s.phase = Phase::phase;
+    s.x = Phase::phase == HYDRIX_PHASE_LIQUID ? 0.0 : 1.0;
     s.tc = tc;
-    double drho_dp = nan, drho_dt = nan;
-    if (phase == HYDRIX_PHASE_LIQUID) {
-        std::int32_t ierr = 0;
-        liquid_density(s.rho, drho_dp, drho_dt, slopes, p, tc, ierr);
-        if (ierr != 0) {
-            return HYDRIX_STATUS_OUTSIDE_VALIDITY;
-        }
-    } else {
-        steam_density(s.rho, drho_dp, drho_dt, slopes, p, tc);
-    }
+    s.rho = ev.rho;
     bool finite = std::isfinite(s.rho);
-    if (slopes) {
+    if (D) {
         // T(p, h): dT/dh|p = 1/(dh/dT), dT/dp|h = -(dh/dp)/(dh/dT).
         s.dx_dp = 0.0;
         s.dx_dh = 0.0;
         s.dtc_dh = 1.0 / e.dhdt;
         s.dtc_dp = -e.dhdp / e.dhdt;
-        s.drho_dp = drho_dp + drho_dt * s.dtc_dp;
-        s.drho_dh = drho_dt * s.dtc_dh;
+        s.drho_dp = ev.drho_dp + ev.drho_dt * s.dtc_dp;
+        s.drho_dh = ev.drho_dt * s.dtc_dh;
         finite = finite && std::isfinite(s.dtc_dh) && std::isfinite(s.dtc_dp) &&
                  std::isfinite(s.drho_dp) && std::isfinite(s.drho_dh);
     }
@@ -379,19 +433,25 @@ std::int32_t single_phase(Enthalpy (*enthalpy)(double, double) noexcept, std::in
     return HYDRIX_STATUS_SUCCESS;
 }
 
+template <class Phase>
+std::int32_t single_phase(double p, double h, double lo, double h_lo, double hi, double h_hi,
+                          int open, double t, bool slopes, hydrix_ph_state& out) noexcept {
+    return slopes ? single_phase_at<Phase, true>(p, h, lo, h_lo, hi, h_hi, open, t, out)
+                  : single_phase_at<Phase, false>(p, h, lo, h_lo, hi, h_hi, open, t, out);
+}
+
 // The two-phase mixture at (p, h) with h' <= h <= h'' on the line at tc:
-// x = (h - h')/(h'' - h'), T = Tsat(p), 1/rho = x/rho'' + (1 - x)/rho'. hl and
-// hv are the saturated phases' enthalpies at (p, tc) with their partial
-// slopes; only the densities are evaluated here (the mixture needs neither
-// viscosity nor surface tension).
-std::int32_t two_phase(double p, double h, double tc, double dpdt, const Enthalpy& hl,
-                       const Enthalpy& hv, bool slopes, hydrix_ph_state& out) noexcept {
-    double rho_l = nan, rl_p = nan, rl_t = nan, rho_v = nan, rv_p = nan, rv_t = nan;
-    std::int32_t ierr = 0;
-    liquid_density(rho_l, rl_p, rl_t, slopes, p, tc, ierr);
-    steam_density(rho_v, rv_p, rv_t, slopes, p, tc);
+// x = (h - h')/(h'' - h'), T = Tsat(p), 1/rho = x/rho'' + (1 - x)/rho'.
+// liquid and vapour are the saturated phases' evaluations on the line at tc: the enthalpies with
+// their partial slopes and the densities with theirs (the mixture needs
+// neither viscosity nor surface tension).
+std::int32_t two_phase(double h, double tc, double dpdt, const Evaluation& liquid,
+                       const Evaluation& vapour, bool slopes, hydrix_ph_state& out) noexcept {
+    const Enthalpy &hl = liquid.e, &hv = vapour.e;
+    const double rho_l = liquid.rho, rl_p = liquid.drho_dp, rl_t = liquid.drho_dt;
+    const double rho_v = vapour.rho, rv_p = vapour.drho_dp, rv_t = vapour.drho_dt;
     const double h_lv = hv.h - hl.h;
-    if (ierr != 0 || !std::isfinite(rho_l) || !std::isfinite(rho_v) || !std::isfinite(h_lv)) {
+    if (!std::isfinite(rho_l) || !std::isfinite(rho_v) || !std::isfinite(h_lv)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
     hydrix_ph_state s;
@@ -619,8 +679,8 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
     }
     if (p < p_line_min) {
         // Below the triple-point pressure every state of the range is steam.
-        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_min, nan, tc_max, nan, 0,
-                            steam_start(p, h), slopes, out);
+        return single_phase<SteamPhase>(p, h, tc_min, nan, tc_max, nan, 0, steam_start(p, h),
+                                        slopes, out);
     }
     const double t_liquid = liquid_start(p, h);
     if (p <= p_line_max) {
@@ -631,41 +691,44 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
         }
         if (t_liquid <= ts - liquid_phase_margin) {
             // Liquid by the start's bound: h < h'(p) without h' evaluated.
-            return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, nan, ts, nan, 1,
-                                t_liquid, slopes, out);
+            return single_phase<LiquidPhase>(p, h, tc_min, nan, ts, nan, 1, t_liquid, slopes, out);
         }
         // A start on one side of Tsat(p) tries that phase first, its end at
         // Tsat(p) not evaluated: the iteration evaluates h' or h'' only if it
         // heads for it, and then refuses h beyond it, which is where the
         // phases are decided with both evaluated.
         if (t_liquid < ts) {
-            const std::int32_t tried = single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min,
-                                                    nan, ts, nan, 1, t_liquid, slopes, out);
+            const std::int32_t tried =
+                single_phase<LiquidPhase>(p, h, tc_min, nan, ts, nan, 1, t_liquid, slopes, out);
             if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
                 return tried;
             }
         } else {
             const double t_steam = steam_start(p, h);
             if (t_steam > ts) {
-                const std::int32_t tried = single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, ts, nan,
-                                                        tc_max, nan, -1, t_steam, slopes, out);
+                const std::int32_t tried =
+                    single_phase<SteamPhase>(p, h, ts, nan, tc_max, nan, -1, t_steam, slopes, out);
                 if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
                     return tried;
                 }
             }
         }
-        // h' and h'' as the saturated table at p has them.
-        const Enthalpy hl = liquid_h(p, ts);
+        // h' and h'' as the saturated table at p has them, each evaluation
+        // with its density, which the mixture needs.
+        const Evaluation l =
+            slopes ? LiquidPhase::whole<true>(p, ts) : LiquidPhase::whole<false>(p, ts);
+        const Enthalpy& hl = l.e;
         if (h < hl.h) {
-            return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, nan, ts, hl.h, 1,
-                                t_liquid, slopes, out);
+            return single_phase<LiquidPhase>(p, h, tc_min, nan, ts, hl.h, 1, t_liquid, slopes, out);
         }
-        const Enthalpy hv = steam_h(p, ts);
+        const Evaluation v =
+            slopes ? SteamPhase::whole<true>(p, ts) : SteamPhase::whole<false>(p, ts);
+        const Enthalpy& hv = v.e;
         if (h <= hv.h) {
-            return two_phase(p, h, ts, dpdt, hl, hv, slopes, out);
+            return two_phase(h, ts, dpdt, l, v, slopes, out);
         }
-        return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, ts, hv.h, tc_max, nan, -1,
-                            steam_start(p, h), slopes, out);
+        return single_phase<SteamPhase>(p, h, ts, hv.h, tc_max, nan, -1, steam_start(p, h), slopes,
+                                        out);
     }
     // Above psat(350 degC): liquid up to 350 degC, steam from the boundary
     // temperature where pc L(theta) = p, and between them the part of the
@@ -675,16 +738,16 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
         h_350 = liquid_h(p, tc_line_max).h;
     }
     if (t_liquid <= tc_line_max - liquid_phase_margin || h <= h_350) {
-        return single_phase(liquid_h, HYDRIX_PHASE_LIQUID, p, h, tc_min, nan, tc_line_max, h_350, 0,
-                            t_liquid, slopes, out);
+        return single_phase<LiquidPhase>(p, h, tc_min, nan, tc_line_max, h_350, 0, t_liquid, slopes,
+                                         out);
     }
     const double beta = p / pc;
     const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
     // On the boundary itself rounding decides: L cancels to some 20 ulp and
     // the sub-region 2 enthalpy there rounds to about 1e-12 of h.
     const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
-    return single_phase(steam_h, HYDRIX_PHASE_STEAM, p, h, tc_l, nan, tc_max, nan, 0,
-                        steam_start(p, h), slopes, out);
+    return single_phase<SteamPhase>(p, h, tc_l, nan, tc_max, nan, 0, steam_start(p, h), slopes,
+                                    out);
 }
 
 std::int32_t saturated_entropy_at_temperature(double tc, bool slopes,
