@@ -81,6 +81,20 @@ def grids(quick):
         hi = psat_double(tc) if tc <= 350.0 else min(22120000.0 * (L[0] + L[1] * th + L[2] * th * th), 1e8)
         states += [(p, tc) for p in geomspace(100.0, hi, n(141, 41))]
     g["steam"] = states
+    # (p, h): the states of both grids away from their ends (on the
+    # saturation line the state at h' is two-phase; at 0, 350 and 800 degC
+    # and on the boundary L the root may round beyond the range), h the
+    # exact enthalpy rounded once; the temperature beside them starts the
+    # exact root.
+    for region, enthalpy in (("liquid", exact.liquid_h), ("steam", exact.steam_h)):
+        tcs = {s[1] for s in g[region]}
+        ends = {min(tcs), max(tcs)}
+        line = {}
+        for pp, tc in g[region]:
+            line.setdefault(tc, []).append(pp)
+        edge = {(min(v) if region == "liquid" else max(v)) for v in line.values()}
+        g["ph_" + region] = [(pp, float(enthalpy(mpf(pp), mpf(tc))), tc) for pp, tc in g[region]
+                             if tc not in ends and pp not in edge]
     g["brine_vapour"] = [(w, tc) for w in linspace(0.0, 29.9, n(151, 41))
                          for tc in linspace(75.0, 325.0, n(151, 41))]
     states = []
@@ -120,6 +134,8 @@ def exact_of(job):
         return {k: split(v) for k, v in exact.liquid_state(*m).items()}
     if name == "steam":
         return {k: split(v) for k, v in exact.steam_state(*m).items()}
+    if name in ("ph_liquid", "ph_steam"):
+        return {k: split(v) for k, v in exact.ph_state(name == "ph_liquid", *m).items()}
     if name == "brine_vapour":
         return {"psat": split(exact.brine_psat(*m))}
     if name == "brine_density":
@@ -143,6 +159,10 @@ I32 = C.c_int32
 P = C.POINTER(D)
 FIELDS = ["rho", "drho_dp", "drho_dt", "h", "dh_dp", "dh_dt", "mu", "dmu_dp", "dmu_dt", "nu",
           "kappa"]
+
+
+# hydrix_ph_state after phase, x and the quality's slopes.
+PH_FIELDS = ["tc", "dtc_dp", "dtc_dh", "rho", "drho_dp", "drho_dh"]
 
 
 class Properties(C.Structure):
@@ -242,6 +262,20 @@ def library_values(lib, grid):
         res = np.frombuffer(out, dtype=np.float64).reshape(len(states), 11).copy()
         res[st != 0] = nan
         r["hydrix_%s_state_array" % region] = (region, {f: res[:, j] for j, f in enumerate(FIELDS)})
+
+    # The (p, h) state with its slopes; a state given back in another phase
+    # than its sub-region's counts as refused.
+    ph = C.create_string_buffer(80)
+    for region, phase in (("liquid", 1), ("steam", 3)):
+        states = grid["ph_" + region]
+        res = np.full((len(states), len(PH_FIELDS)), nan)
+        for i, s in enumerate(states):
+            if lib.hydrix_state_at_ph(D(s[0]), D(s[1]), I32(1), ph) == 0:
+                f = np.frombuffer(ph.raw, dtype=np.float64, count=9, offset=8)
+                if np.frombuffer(ph.raw, dtype=np.int32, count=1)[0] == phase:
+                    res[i] = f[3:]
+        r["hydrix_state_at_ph " + region] = ("ph_" + region,
+                                             {k: res[:, j] for j, k in enumerate(PH_FIELDS)})
 
     bv = grid["brine_vapour"]
     r["saprbrinehaas1976"] = ("brine_vapour", {"psat": np.array([

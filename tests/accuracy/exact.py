@@ -90,3 +90,21 @@ def steam_state(p, tc):
     return {"rho": rho, "drho_dp": drho_dp, "drho_dt": drho_dt, "h": h, "dh_dp": dh_dp,
             "dh_dt": dh_dt, "mu": mu, "dmu_dp": dmu_dp, "dmu_dt": dmu_dt, "nu": mu / rho,
             "kappa": drho_dp / rho}
+
+
+# --- the state at (p, h) -----------------------------------------------------
+def ph_state(liquid, p, h, tc):
+    """The single-phase state of sub-region 1 (liquid) or 2 at (p, h): the
+    exact root T of h(p, T) = h by Newton's method from tc (a start within
+    some 1e-12 of it: three steps reach the working precision), and there
+    dT/dp|h = -(dh/dp)/cp, dT/dh|p = 1/cp, the density,
+    drho/dp|h = drho/dp - (drho/dT)(dh/dp)/cp and drho/dh|p = (drho/dT)/cp."""
+    f = liquid_h if liquid else steam_h
+    rho = liquid_rho if liquid else steam_rho
+    t = tc
+    for _ in range(3):
+        t = t - (f(p, t) - h) / diff(lambda u: f(p, u), t)
+    _, h_p, cp = _slopes(f, p, t)
+    r, r_p, r_t = _slopes(rho, p, t)
+    return {"tc": t, "dtc_dp": -h_p / cp, "dtc_dh": 1 / cp, "rho": r,
+            "drho_dp": r_p - r_t * h_p / cp, "drho_dh": r_t / cp}
