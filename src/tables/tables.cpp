@@ -51,6 +51,9 @@ using region2::L2;
 // Newton on the enthalpy: the evaluation after a step below this (K) is the
 // last; at most t_max_evaluations in all (bisection included).
 constexpr double t_last_step = 1e-6;
+// The (p, h) state's slopes at the root go on from the last evaluation along
+// the secant of the two last ones where step times span is below this (K^2).
+constexpr double t_secant_span = 1e-11;
 constexpr int t_max_evaluations = 100;
 
 void clear(hydrix_saturated& out) noexcept {
@@ -68,6 +71,12 @@ void clear(hydrix_saturated_entropy& out) noexcept {
 
 void clear(hydrix_ps_state& out) noexcept {
     out = hydrix_ps_state{0, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan, nan};
+}
+
+// x held inside [lo, hi], for a finite x (std::fmin and std::fmax are calls
+// of the C library).
+constexpr double clamp(double x, double lo, double hi) noexcept {
+    return x < lo ? lo : x > hi ? hi : x;
 }
 
 // Every field of the saturated phases at (p, tc) on the line, dpdt = dpsat/dT.
@@ -126,7 +135,7 @@ std::int32_t saturated_on_line(double p, double tc, double dpdt, bool slopes,
 std::int32_t saturation_temperature_in_range(double p, double& tc, double& dpdt) noexcept {
     double dtc_dp = nan;
     saturation_line::temperature_tabulated(p, tc, dtc_dp);
-    tc = std::fmin(std::fmax(tc, tc_min), tc_line_max);
+    tc = clamp(tc, tc_min, tc_line_max);
     dpdt = 1.0 / dtc_dp;
     return HYDRIX_STATUS_SUCCESS;
 }
@@ -208,8 +217,8 @@ bool temperature_at(Enthalpy (*enthalpy)(double, double) noexcept, double p, dou
 template <int NP, int NH>
 double start_at(const double (&table)[NP][NH], double p_per_step, double h0, double h_per_step,
                 double p, double h) noexcept {
-    const double x = std::fmin(std::fmax(p * (1.0 / p_per_step), 0.0), NP - 1.0);
-    const double y = std::fmin(std::fmax((h - h0) * (1.0 / h_per_step), -1.0), NH + 0.0);
+    const double x = clamp(p * (1.0 / p_per_step), 0.0, NP - 1.0);
+    const double y = clamp((h - h0) * (1.0 / h_per_step), -1.0, NH + 0.0);
     const int i = std::min(static_cast<int>(x), NP - 2);
     const int k = std::min(std::max(static_cast<int>(y), 0), NH - 2);
     const double u = x - i, v = y - k;
@@ -231,6 +240,10 @@ double steam_start(double p, double h) noexcept {
 // (Tsat(p), or 350 degC) is a liquid state: ten times the table's worst
 // start error, checked by its generator.
 constexpr double liquid_phase_margin = 10.0 * ph_start::liquid_start_error;
+// Above the largest enthalpy of sub-region 1 (J/kg): h rises with T at each
+// p and falls with p at 350 degC, so the largest is h'(350 degC), 1.671e6
+// J/kg (the tests hold h(p, 350 degC) and h' below this).
+constexpr double liquid_h_max = 1.7e6;
 // A root this close to an end of the range whose enthalpy has not been
 // evaluated has that end evaluated, and h compared with it exactly.
 constexpr double bound_margin = 1e-3; // K
@@ -247,24 +260,46 @@ struct Evaluation {
     bool with_density;
 };
 
+// The enthalpy and its temperature slope of one evaluation, as a Newton step
+// reads them: NaN unless both are finite.
+Enthalpy newton_step(const hydrix::Slopes<double>& e) noexcept {
+    return std::isfinite(e.value) && std::isfinite(e.ddt) ? Enthalpy{e.value, nan, e.ddt}
+                                                          : Enthalpy{nan, nan, nan};
+}
+
 // Sub-region 1. The enthalpy refuses S = 0 and the density accepts it: an
 // evaluation with the density takes the enthalpy's stricter test, and a
 // state that passes it gives the density the bits of its own test's region.
 struct LiquidPhase {
     static constexpr std::int32_t phase = HYDRIX_PHASE_LIQUID;
-    static Enthalpy enthalpy(double p, double tc) noexcept { return liquid_h(p, tc); }
+    // h and dh/dT for a Newton step (dh/dp, not needed, not formed): NaN
+    // unless both are finite.
+    static Enthalpy enthalpy(double p, double tc) noexcept {
+        region1::Region1<double> s;
+        hydrix::Slopes<double> e{};
+        if (!region1::form(s, p, tc, false)) {
+            return Enthalpy{nan, nan, nan};
+        }
+        region1::enthalpy<true>(s, e);
+        return newton_step(e);
+    }
     template <bool D> static Evaluation whole(double p, double tc) noexcept {
         Evaluation r{{nan, nan, nan}, nan, nan, nan, true};
         region1::Region1<double> s;
         hydrix::Slopes<double> d{}, e{};
-        if (!region1::form(s, p, tc, false) || !region1::enthalpy<true>(s, e)) {
+        if (!region1::form(s, p, tc, false)) {
             return r;
         }
-        r.e = Enthalpy{e.value, e.ddp, e.ddt};
-        if (region1::density<D, D>(s, d)) {
+        // Without slopes the pressure slope of h is not read (nor formed).
+        const bool accepted = region1::enthalpy<true>(s, e);
+        if (D ? !accepted : std::isnan(newton_step(e).h)) {
+            return r;
+        }
+        r.e = Enthalpy{e.value, D ? e.ddp : nan, e.ddt};
+        if (region1::density<D, true>(s, d)) {
             r.rho = d.value;
             r.drho_dp = D ? d.ddp : nan;
-            r.drho_dt = D ? d.ddt : nan;
+            r.drho_dt = d.ddt;
         }
         return r;
     }
@@ -274,14 +309,20 @@ struct LiquidPhase {
 // second moments, which the density's read as they are.
 struct SteamPhase {
     static constexpr std::int32_t phase = HYDRIX_PHASE_STEAM;
-    static Enthalpy enthalpy(double p, double tc) noexcept { return steam_h(p, tc); }
+    static Enthalpy enthalpy(double p, double tc) noexcept {
+        region2::Region2<double> s;
+        region2::form<true, true>(s, p, tc);
+        hydrix::Slopes<double> e{};
+        region2::enthalpy<true>(s, e);
+        return newton_step(e);
+    }
     template <bool D> static Evaluation whole(double p, double tc) noexcept {
         region2::Region2<double> s;
         region2::form<true, true>(s, p, tc);
         hydrix::Slopes<double> d{}, e{};
         region2::enthalpy<true>(s, e);
-        region2::density<D, D>(s, d);
-        return Evaluation{{e.value, e.ddp, e.ddt}, d.value, D ? d.ddp : nan, D ? d.ddt : nan, true};
+        region2::density<D, true>(s, d);
+        return Evaluation{{e.value, D ? e.ddp : nan, e.ddt}, d.value, D ? d.ddp : nan, d.ddt, true};
     }
 };
 
@@ -340,19 +381,29 @@ std::int32_t temperature_from(double p, double h, double lo, double h_lo, double
     }
     const double tolerance = 4.0 * DBL_EPSILON * std::fabs(h);
     bool last = false;
+    Evaluation before{{nan, nan, nan}, nan, nan, nan, false};
+    double t_before = nan;
     for (int i = 0; i < t_max_evaluations; ++i) {
-        const Evaluation ev =
-            last ? Phase::template whole<D>(p, t) : enthalpy_only(Phase::enthalpy(p, t));
+        // The evaluation at the start forms the enthalpy alone (and the
+        // density's slopes where the call asks for slopes, for the
+        // extrapolation below); every later one the density too, as one of
+        // them is expected to end the iteration.
+        const Evaluation ev = i > 0 || D || last ? Phase::template whole<D>(p, t)
+                                                 : enthalpy_only(Phase::enthalpy(p, t));
         const Enthalpy& et = ev.e;
         const double r = et.h - h;
-        if (std::fabs(r) <= tolerance || last) {
-            // Near an end not evaluated, h against it exactly; the open end
-            // first, where the range may be as narrow as an ulp.
+        // Near an end not evaluated, h against it exactly; the open end
+        // first, where the range may be as narrow as an ulp.
+        const auto near_an_end = [&](double t_root) {
             const auto near_end = [&](bool low) {
-                return (low ? t - lo0 : hi0 - t) < bound_margin && std::isnan(low ? h_lo : h_hi) &&
-                       at_end(low, low ? h_lo : h_hi, status);
+                return (low ? t_root - lo0 : hi0 - t_root) < bound_margin &&
+                       std::isnan(low ? h_lo : h_hi) && at_end(low, low ? h_lo : h_hi, status);
             };
-            if (open == 1 ? near_end(false) || near_end(true) : near_end(true) || near_end(false)) {
+            return open == 1 ? near_end(false) || near_end(true)
+                             : near_end(true) || near_end(false);
+        };
+        if (std::fabs(r) <= tolerance || last) {
+            if (near_an_end(t)) {
                 return status;
             }
             return finish(t, ev);
@@ -367,7 +418,40 @@ std::int32_t temperature_from(double p, double h, double lo, double h_lo, double
         }
         double next = t - r / et.dhdt;
         if (next > lo && next < hi) {
-            last = std::fabs(next - t) <= t_last_step;
+            const double step = next - t;
+            last = std::fabs(step) <= t_last_step;
+            if (last && ev.with_density && next != t) {
+                // The root is next to (p, t), at t + step: the evaluation
+                // there is not made. The density goes on along its slope,
+                // rho(t + step) = rho + drho/dT step, short of the exact
+                // value by (d2rho/dT2) step^2/2 < 1e-13 kg/m3 (1 ulp of
+                // 1000 kg/m3 is 1.1e-13). The slopes, where asked for, go on
+                // along their secants from the evaluation before, short by
+                // (d2q/dT2) step span/2, span the distance of the two
+                // evaluations: within 1e-13 of q where step span is below
+                // t_secant_span, otherwise evaluated at t + step.
+                if (near_an_end(next)) {
+                    return status;
+                }
+                Evaluation x = ev;
+                x.rho = ev.rho + ev.drho_dt * step;
+                if (D) {
+                    const double span = t - t_before;
+                    if (before.with_density && std::fabs(step * span) <= t_secant_span) {
+                        const double g = step / span;
+                        x.e.dhdp = ev.e.dhdp + (ev.e.dhdp - before.e.dhdp) * g;
+                        x.e.dhdt = ev.e.dhdt + (ev.e.dhdt - before.e.dhdt) * g;
+                        x.drho_dp = ev.drho_dp + (ev.drho_dp - before.drho_dp) * g;
+                        x.drho_dt = ev.drho_dt + (ev.drho_dt - before.drho_dt) * g;
+                    } else {
+                        const Evaluation w = Phase::template whole<D>(p, next);
+                        x.e = w.e;
+                        x.drho_dp = w.drho_dp;
+                        x.drho_dt = w.drho_dt;
+                    }
+                }
+                return finish(next, x);
+            }
         } else {
             // Towards an end not yet evaluated: is h inside it at all?
             const bool low = !(next > lo);
@@ -380,6 +464,10 @@ std::int32_t temperature_from(double p, double h, double lo, double h_lo, double
         if (!(next != t)) {
             // The bracket has closed to one representable temperature.
             return finish(t, ev);
+        }
+        if (D) {
+            before = ev;
+            t_before = t;
         }
         t = next;
     }
@@ -682,7 +770,11 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
         return single_phase<SteamPhase>(p, h, tc_min, nan, tc_max, nan, 0, steam_start(p, h),
                                         slopes, out);
     }
-    const double t_liquid = liquid_start(p, h);
+    // Above every enthalpy of sub-region 1 the state is two-phase, steam or
+    // refused: neither the liquid start nor h(p, 350 degC) is needed, and a
+    // start above every temperature leads to the other phases.
+    const bool liquid_possible = !(h > liquid_h_max);
+    const double t_liquid = liquid_possible ? liquid_start(p, h) : tc_max;
     if (p <= p_line_max) {
         double ts = nan, dpdt = nan;
         const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
@@ -733,13 +825,15 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
     // Above psat(350 degC): liquid up to 350 degC, steam from the boundary
     // temperature where pc L(theta) = p, and between them the part of the
     // plane that neither sub-region covers.
-    double h_350 = nan;
-    if (!(t_liquid <= tc_line_max - liquid_phase_margin)) {
-        h_350 = liquid_h(p, tc_line_max).h;
-    }
-    if (t_liquid <= tc_line_max - liquid_phase_margin || h <= h_350) {
-        return single_phase<LiquidPhase>(p, h, tc_min, nan, tc_line_max, h_350, 0, t_liquid, slopes,
-                                         out);
+    if (liquid_possible) {
+        double h_350 = nan;
+        if (!(t_liquid <= tc_line_max - liquid_phase_margin)) {
+            h_350 = liquid_h(p, tc_line_max).h;
+        }
+        if (t_liquid <= tc_line_max - liquid_phase_margin || h <= h_350) {
+            return single_phase<LiquidPhase>(p, h, tc_min, nan, tc_line_max, h_350, 0, t_liquid,
+                                             slopes, out);
+        }
     }
     const double beta = p / pc;
     const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);

@@ -527,6 +527,76 @@ TEST(StateAtPh, QualityIsExactlyZeroAndOneOnThePhaseBoundaries) {
     }
 }
 
+// Within a few ulps of h'(p) and h''(p) all along the line (log-spaced
+// pressures, both ends and the neighbours of the upper one): below h' liquid,
+// from h' to h'' two-phase with 0 <= x <= 1 at Tsat(p), above h'' steam; the
+// liquid and the steam at Tsat(p) to the rounding noise of the enthalpy. A
+// phase decided by a start, a table or a margin instead of h' and h''
+// themselves, or a Newton step that ends on the wrong side of Tsat(p), fails
+// here.
+TEST(StateAtPh, PhaseNextToTheSaturationLineToTheUlp) {
+    std::vector<double> ps = pressures_log(psat(0.0), psat(350.0), 400);
+    for (double p : {std::nextafter(psat(350.0), 0.0), std::nextafter(psat(0.0), inf), 16.5e6}) {
+        ps.push_back(p);
+    }
+    const auto ulps = [](double h, int k) {
+        for (; k > 0; --k) {
+            h = std::nextafter(h, inf);
+        }
+        for (; k < 0; ++k) {
+            h = std::nextafter(h, -inf);
+        }
+        return h;
+    };
+    const double dt = 3e-9; // K, the noise of the liquid enthalpy near 350 degC
+    int failures = 0;
+    for (double p : ps) {
+        const hydrix_saturated sat = at_p(p, false);
+        for (int k = -3; k <= 3; ++k) {
+            for (const bool bubble : {true, false}) {
+                const double h = ulps(bubble ? sat.h_l : sat.h_v, k);
+                const std::int32_t want =
+                    bubble ? (k < 0 ? HYDRIX_PHASE_LIQUID : HYDRIX_PHASE_TWO_PHASE)
+                           : (k > 0 ? HYDRIX_PHASE_STEAM : HYDRIX_PHASE_TWO_PHASE);
+                if (want == HYDRIX_PHASE_LIQUID && sat.tc < dt) {
+                    continue; // within the noise of 0 degC: may be refused
+                }
+                hydrix_ph_state s;
+                const std::int32_t status = hydrix::state_at_ph(p, h, true, s);
+                const bool ok =
+                    status == 0 && s.phase == want &&
+                    (want == HYDRIX_PHASE_TWO_PHASE ? s.tc == sat.tc && s.x >= 0.0 && s.x <= 1.0 &&
+                                                          (k != 0 || s.x == (bubble ? 0.0 : 1.0))
+                                                    : std::fabs(s.tc - sat.tc) <= dt);
+                EXPECT_TRUE(ok) << "p " << p << ", " << k << " ulp from " << (bubble ? "h'" : "h''")
+                                << ": status " << status << ", phase " << s.phase << ", tc " << s.tc
+                                << " (Tsat " << sat.tc << "), x " << s.x;
+                failures += ok ? 0 : 1;
+                if (failures > 10) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// Above psat(350 degC), up to the critical pressure and beyond: the liquid
+// ends at 350 degC and steam begins at the boundary pc L(theta); an ulp on
+// either side of h(p, 350 degC) decides between liquid and refused.
+TEST(StateAtPh, LiquidEndAbovePsat350ToTheUlp) {
+    for (double p : {std::nextafter(psat(350.0), inf), 17e6, 22.12e6, 22.2e6, 60e6, 100e6}) {
+        const double h_end = h_liquid(p, 350.0);
+        const hydrix_ph_state end = at_ph(p, h_end);
+        EXPECT_EQ(end.phase, HYDRIX_PHASE_LIQUID) << p;
+        EXPECT_EQ(end.tc, 350.0) << p;
+        const hydrix_ph_state below = at_ph(p, std::nextafter(h_end, -inf));
+        EXPECT_EQ(below.phase, HYDRIX_PHASE_LIQUID) << p;
+        EXPECT_NEAR(below.tc, 350.0, 3e-9) << p;
+        hydrix_ph_state above;
+        EXPECT_EQ(hydrix::state_at_ph(p, std::nextafter(h_end, inf), true, above), 2) << p;
+    }
+}
+
 // The ends of the ranges are inside and come back as the end temperature
 // exactly: 0 °C and 350 °C of the liquid, 0 °C and 800 °C of steam, 100 MPa,
 // and the boundary temperature where pc L(theta) = p.
