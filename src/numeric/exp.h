@@ -1,10 +1,10 @@
 // The exponential, correctly rounded to nearest, for every double: the same
-// bits on every machine and build (basic operations only, no fused
-// multiply-add, no C library).
+// bits on every machine and build (basic operations only, no C library).
 //
-// Quick path: a reduction in steps of ln2/256 in plain double arithmetic,
-// within 2^-60.5 (see quick_body below); it decides about 99 % of the
-// roundings, the rest go on.
+// Quick path: a reduction in steps of ln2/256 in double arithmetic, within
+// 2^-60.5, with two roundings per multiply-add (exp itself) or, for 10^x on
+// a processor with FMA, fused ones (quick_fused below; fused.h: the bits
+// are the same); it decides about 99 % of the roundings, the rest go on.
 // Fast path, for -708.3 <= x <= 709.7 (normal results) and an argument
 // correction c (exp(x + c), |c| <= 2^-40; 0 for exp itself):
 //   x = k ln2/128 + r, k = round(128 x/ln2), ln2/128 = C1 + C2 + C3 with C1
@@ -37,6 +37,7 @@
 #define HYDRIX_NUMERIC_EXP_H
 
 #include "numeric/cr_tables.h"
+#include "numeric/fused.h"
 #include "numeric/multiword.h"
 
 #include <cstdint>
@@ -101,10 +102,19 @@ inline bool decides_absolute(double y, double ey, double error) noexcept {
     return magnitude(ey) + error < half;
 }
 
-// a b + c, two roundings (no fused multiply-add: the same bits on every
-// processor).
+// a b + c, two roundings (the fast path's form).
 [[gnu::always_inline]] inline double mul_add(double a, double b, double c) noexcept {
     return a * b + c;
+}
+
+// The quick path's test: y + ey (ey exact, y in [0.998, 1.998]) rounds
+// correctly if the exact value is within a relative `bound` of it. Half an
+// ulp is 2^-54 up to 1 (1 included: below it the spacing halves) and 2^-53
+// above; the error relative to y at most 2 times the bound (relative to
+// T_hi < 1.995).
+[[gnu::always_inline]] inline bool quick_decides(double y, double ey, double bound) noexcept {
+    const double half = y <= 1.0 ? 0x1p-54 : 0x1p-53;
+    return magnitude(ey) < half - 2.0 * bound;
 }
 
 // exp(x + c) by the quick path, scaled by 2^-e: the reduction in steps of
@@ -121,10 +131,10 @@ inline bool decides_absolute(double y, double ey, double error) noexcept {
 // 2^-60.9 (the term c q left out, below |c| 2^-19.8, and the caller's
 // `extra` added to the bound). quick_error = 2^-60.5 (0.0054 ulp at most):
 // about 1 argument in 90 goes on to the fast path. Sets y (in
-// [0.998, 1.998]) and e as fast does.
+// [0.998, 1.998]) and e as fast does; `remainder` (for the tests) takes ey.
 template <bool Corrected>
-[[gnu::always_inline]] inline bool quick_body(double x, double c, double extra, double& y, int& e,
-                                              double* remainder = nullptr) noexcept {
+[[gnu::always_inline]] inline bool quick_plain(double x, double c, double extra, double& y, int& e,
+                                               double* remainder) noexcept {
     const double t = mul_add(x, 2.0 * inv_step, shift);
     const double kd = t - shift;
     const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
@@ -149,17 +159,68 @@ template <bool Corrected>
     e = k >> 8;                       // k = 256 e + j
     const double ey = w - (y - T_hi); // |T_hi| >= |w|
     if (remainder != nullptr) {
-        *remainder = ey; // for a test of the bound
+        *remainder = ey;
     }
-    // y in [0.998, 1.998]: half an ulp is 2^-54 up to 1 (1 included: below
-    // it the spacing halves) and 2^-53 above; the error relative to y at
-    // most 2 times the bound (relative to T_hi < 1.995).
-    const double half = y <= 1.0 ? 0x1p-54 : 0x1p-53;
-    return magnitude(ey) < half - 2.0 * bound;
+    return quick_decides(y, ey, bound);
 }
 
-inline bool quick(double x, double c, double extra, double& y, int& e) noexcept {
-    return quick_body<true>(x, c, extra, y, e);
+// ln2/256 = C1f + C2f: C1f rounded to a double, C2f the rest rounded (within
+// 2^-118).
+constexpr double C1f = 0x1.62e42fefa39efp-9;
+constexpr double C2f = 0x1.abc9e3b39803fp-64;
+
+// The same with fused multiply-adds (only inside a HYDRIX_FUSED_TARGET
+// function), in the order that suits them: r = x - k C1f rounded once
+// (|r| <= 2^-9.52), and the rest of the reduction, c' = -k C2f (|c'| <=
+// 2^-44.2), joins the correction c; then P = r + r^2 (a + r^2 b) with a and
+// b as above, and y = T_hi + (T_hi P + low), low = T_lo (1 + r) +
+// T_hi (c + c') (1 + r). From x to y 9 operations deep (the plain path 13).
+// Errors, relative: r's rounding 2^-62.5, P's 2^-62.5, that of T_hi P + low
+// (T_hi P not rounded) 2^-62.5, a, b and r^2 b + a 2^-73, c' and the terms
+// T_hi (c + c') (1 + r) 2^-95, the truncation and the table as above: below
+// 2^-60.9, the same bound quick_error, with (c + c') q left out (below
+// |c + c'| 2^-19.8, added as for c). The same test: when it passes, y + ey
+// rounds to the correctly rounded value, so both forms give the same bits.
+template <bool Corrected>
+[[gnu::always_inline]] inline bool quick_fused(double x, double c, double extra, double& y, int& e,
+                                               double* remainder) noexcept {
+    const double t = __builtin_fma(x, 2.0 * inv_step, shift);
+    const double kd = t - shift;
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
+    const double r = __builtin_fma(-kd, C1f, x);
+    const double cc = Corrected ? __builtin_fma(-kd, C2f, c) : -kd * C2f;
+    const int j = k & 255;
+    const double T_hi = cr_table::exp2[j][0], T_lo = cr_table::exp2[j][1];
+    const double r2 = r * r;
+    const double a = __builtin_fma(r, 1.0 / 6.0, 0.5);
+    const double b = __builtin_fma(r, 1.0 / 120.0, 1.0 / 24.0);
+    const double Tc = __builtin_fma(T_hi, cc, T_lo);
+    const double low = __builtin_fma(Tc, r, Tc);
+    const double bound = (quick_error + extra) + magnitude(cc) * 0x1p-19;
+    const double w = __builtin_fma(T_hi, __builtin_fma(r2, __builtin_fma(r2, b, a), r), low);
+    y = T_hi + w;
+    e = k >> 8;
+    const double ey = w - (y - T_hi);
+    if (remainder != nullptr) {
+        *remainder = ey;
+    }
+    return quick_decides(y, ey, bound);
+}
+
+template <class M, bool Corrected>
+[[gnu::always_inline]] inline bool quick_body(double x, double c, double extra, double& y, int& e,
+                                              double* remainder = nullptr) noexcept {
+    if constexpr (M::fused) {
+        return quick_fused<Corrected>(x, c, extra, y, e, remainder);
+    } else {
+        return quick_plain<Corrected>(x, c, extra, y, e, remainder);
+    }
+}
+
+template <class M = fused::Plain>
+[[gnu::always_inline]] inline bool quick(double x, double c, double extra, double& y,
+                                         int& e) noexcept {
+    return quick_body<M, true>(x, c, extra, y, e);
 }
 
 // exp(x + c) by the fast path, scaled by 2^-e: sets y (in [0.99, 2.02]) and
@@ -271,18 +332,33 @@ namespace exp_detail {
 
 } // namespace exp_detail
 
+namespace exp_detail {
+
+template <class M> [[gnu::always_inline]] inline double with(double x) noexcept {
+    double y;
+    int e;
+    if (magnitude(x) <= 708.3 && quick_body<M, false>(x, 0.0, 0.0, y, e)) {
+        return scaled(y, e);
+    }
+    return rest(x);
+}
+#if HYDRIX_FUSED
+// exp by the fused quick path, for the tests of it (10^x takes it where the
+// processor has FMA; exp itself does not: on the processors measured the
+// fused form is no quicker, its chain waiting on the table's row).
+[[gnu::noinline]] HYDRIX_FUSED_TARGET inline double fused(double x) noexcept {
+    return with<fused::Fused>(x);
+}
+#endif
+
+} // namespace exp_detail
+
 // exp(x), correctly rounded to nearest. Out of line: the compiler would
 // otherwise place the quick path's operations among the caller's, with no
 // gain worth the size, and reorder the operands of the caller's products
 // (which of two NaNs a product keeps depends on their order).
 [[gnu::noinline]] inline double exp(double x) noexcept {
-    using namespace exp_detail;
-    double y;
-    int e;
-    if (magnitude(x) <= 708.3 && quick_body<false>(x, 0.0, 0.0, y, e)) {
-        return scaled(y, e);
-    }
-    return rest(x);
+    return exp_detail::with<fused::Plain>(x);
 }
 
 } // namespace hydrix

@@ -1,6 +1,7 @@
 // The natural logarithm, correctly rounded to nearest, for every double: the
-// same bits on every machine and build (basic operations only, no fused
-// multiply-add, no C library).
+// same bits on every machine and build (basic operations only, no C
+// library; where the processor has FMA the reduction takes fused
+// multiply-adds for the same values sooner: see fused.h).
 //
 // For positive finite x (subnormals scaled by 2^54 first):
 //   x = 2^k m, m in [1, 2) in the interval j of width 1/128; r_j the
@@ -75,7 +76,12 @@ struct Reduced {
     double m, u_hi, u_lo, T_hi, T_lo, A, S1, e1, B;
 };
 
-[[gnu::always_inline]] inline Reduced reduce(double x) noexcept {
+// With fused multiply-adds (M = fused::Fused, in a HYDRIX_FUSED_TARGET
+// function) u_hi is m r - 1 rounded once, which is the two-sum's u_hi, and
+// u_lo = ((m r)_rounded - 1 - u_hi) + (m r - (m r)_rounded), each step exact
+// (Sterbenz; multiples of 2^-61 below 2^-52; a representable sum): the same
+// u_hi and u_lo, u_hi three operations sooner.
+template <class M = fused::Plain> [[gnu::always_inline]] inline Reduced reduce(double x) noexcept {
     Reduced d;
     std::uint64_t u = bits_of(x);
     int k = -1023;
@@ -89,8 +95,14 @@ struct Reduced {
     const double r = cr_table::log_rows[j][0];
     // m r - 1 exactly: m = m_hi + m_lo with m_hi of 44 bits, so that with
     // r_j of 9 bits both products are exact and m_hi r - 1 too (Sterbenz).
-    const double m_hi = double_of(bits_of(m) & ~std::uint64_t{0x1ff});
-    two_sum(m_hi * r - 1.0, (m - m_hi) * r, d.u_hi, d.u_lo);
+    if constexpr (M::fused) {
+        const double mr = m * r;
+        d.u_hi = __builtin_fma(m, r, -1.0);
+        d.u_lo = ((mr - 1.0) - d.u_hi) + __builtin_fma(m, r, -mr);
+    } else {
+        const double m_hi = double_of(bits_of(m) & ~std::uint64_t{0x1ff});
+        two_sum(m_hi * r - 1.0, (m - m_hi) * r, d.u_hi, d.u_lo);
+    }
     const double kd = k;
     d.T_hi = cr_table::log_rows[j][1];
     d.T_lo = cr_table::log_rows[j][2];
@@ -130,11 +142,13 @@ struct Reduced {
     return decides_absolute(y, ey, error);
 }
 
-// log x for positive finite x by the quick path, then the fast one: sets y,
-// its exact remainder ey, the bound `error` and the parts; returns whether
-// the rounding is decided.
-inline bool fast(double x, double& y, double& ey, double& error, Parts& parts) noexcept {
-    const Reduced d = reduce(x);
+// log x for positive finite x by the quick path (in the form M), then the
+// fast one: sets y, its exact remainder ey, the bound `error` and the parts;
+// returns whether the rounding is decided.
+template <class M = fused::Plain>
+[[gnu::always_inline]] inline bool fast(double x, double& y, double& ey, double& error,
+                                        Parts& parts) noexcept {
+    const Reduced d = reduce<M>(x);
     parts.k = d.k;
     parts.m = d.m;
     double p;
@@ -222,18 +236,39 @@ namespace log_detail {
 
 } // namespace log_detail
 
-// log x, correctly rounded to nearest (out of line, as exp).
-[[gnu::noinline]] inline double log(double x) noexcept {
-    using namespace log_detail;
+namespace log_detail {
+
+template <class M> [[gnu::always_inline]] inline double with(double x) noexcept {
     // x normal and positive, but not 1, by its bits: one unsigned comparison
     const std::uint64_t b = bits_of(x);
     if (b - 0x0010000000000000u < 0x7fe0000000000000u && b != 0x3ff0000000000000u) {
         double y, ey, error, p;
-        if (quick(reduce(x), y, ey, error, p)) {
+        if (quick(reduce<M>(x), y, ey, error, p)) {
             return y;
         }
     }
     return rest(x);
+}
+// log by either form of the reduction, for the tests of each.
+[[gnu::noinline]] inline double plain(double x) noexcept {
+    return with<fused::Plain>(x);
+}
+#if HYDRIX_FUSED
+[[gnu::noinline]] HYDRIX_FUSED_TARGET inline double fused(double x) noexcept {
+    return with<fused::Fused>(x);
+}
+#endif
+
+} // namespace log_detail
+
+// log x, correctly rounded to nearest (out of line, as exp).
+[[gnu::noinline]] inline double log(double x) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        return log_detail::fused(x);
+    }
+#endif
+    return log_detail::with<fused::Plain>(x);
 }
 
 } // namespace hydrix

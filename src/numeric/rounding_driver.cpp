@@ -2,7 +2,9 @@
 // input, for the mpmath checks of tests/rounding: each line "name hexbits"
 // gives one line of the result's bits in hex. "name.accurate" takes the
 // accurate path whatever the fast path would decide, so that the checks
-// reach it with every argument.
+// reach it with every argument; "name.plain" and "name.fused" take the quick
+// path with two roundings per multiply-add or with fused ones (fused.h; the
+// latter only on a processor with FMA: exit status 77 on another).
 #include "numeric/exp.h"
 #include "numeric/fixed_power.h"
 #include "numeric/log.h"
@@ -41,18 +43,43 @@ template <int A> double pow_accurate(double z) {
     return pow_detail::accurate(z, a, l, p);
 }
 
+#if HYDRIX_FUSED
+double log_fused(double x) {
+    return log_detail::fused(x);
+}
+double ten_to_fused(double x) {
+    return ten_to_detail::fused(x);
+}
+double exp_fused(double x) {
+    return exp_detail::fused(x);
+}
+#else
+double unavailable(double) {
+    return 0.0;
+}
+double (*const log_fused)(double) = unavailable;
+double (*const ten_to_fused)(double) = unavailable;
+double (*const exp_fused)(double) = unavailable;
+#endif
+
 struct Function {
     const char* name;
     double (*f)(double);
+    bool fused = false;
 };
 
 const Function functions[] = {
     {"exp", [](double x) { return hydrix::exp(x); }},
     {"exp.accurate", exp_accurate},
+    {"exp.fused", exp_fused, true},
     {"log", [](double x) { return hydrix::log(x); }},
     {"log.accurate", log_accurate},
+    {"log.plain", log_detail::plain},
+    {"log.fused", log_fused, true},
     {"ten_to", [](double x) { return hydrix::ten_to(x); }},
     {"ten_to.accurate", [](double x) { return ten_to_detail::accurate(x); }},
+    {"ten_to.plain", ten_to_detail::plain},
+    {"ten_to.fused", ten_to_fused, true},
     {"pow_5_17", power_5_17},
     {"pow_5_17.general", [](double z) { return pow_fraction(z, 5.0 / 17.0); }},
     {"pow_5_17.accurate", pow_accurate<0>},
@@ -76,6 +103,10 @@ int main() {
         if (f == nullptr) {
             std::fprintf(stderr, "unknown function %s\n", name);
             return 2;
+        }
+        if (f->fused && !fused::available()) {
+            std::fprintf(stderr, "%s: no FMA on this processor\n", name);
+            return 77;
         }
         double x;
         std::memcpy(&x, &u, sizeof x);

@@ -2,10 +2,13 @@
 // The hard cases (tests/rounding/hard_cases.txt, correctly rounded results
 // by mpmath) are the arguments whose values lie next to a rounding midpoint,
 // where the fast path hands over, and the ends of the fast paths; both the
-// function and its accurate path alone must give the result's bits. The
-// random arguments against mpmath are tests/rounding/check_rounding.py.
+// function and its accurate path alone must give the result's bits, and so
+// must each form of the quick paths (two roundings per multiply-add, and
+// fused ones where the processor has FMA: numeric/fused.h). The random
+// arguments against mpmath are tests/rounding/check_rounding.py.
 #include "numeric/exp.h"
 #include "numeric/fixed_power.h"
+#include "numeric/fused.h"
 #include "numeric/log.h"
 #include "numeric/pow.h"
 #include "numeric/ten_to.h"
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +56,60 @@ template <int A> double pow_accurate(double z) {
     log_detail::Parts p;
     log_detail::fast(z, l, el, error, p);
     return pow_detail::accurate(z, a, l, p);
+}
+
+#if HYDRIX_FUSED
+// The fused forms, called from code compiled for them.
+HYDRIX_FUSED_TARGET double exp_fused(double x) {
+    return exp_detail::fused(x);
+}
+HYDRIX_FUSED_TARGET double log_fused(double x) {
+    return log_detail::fused(x);
+}
+HYDRIX_FUSED_TARGET double ten_to_fused(double x) {
+    return ten_to_detail::fused(x);
+}
+HYDRIX_FUSED_TARGET bool quick_fused(double x, double c, double& y, int& e, double& ey) {
+    return exp_detail::quick_body<fused::Fused, true>(x, c, 0.0, y, e, &ey);
+}
+HYDRIX_FUSED_TARGET log_detail::Reduced reduce_fused(double x) {
+    return log_detail::reduce<fused::Fused>(x);
+}
+HYDRIX_FUSED_TARGET double product_fused(double x, double& c) {
+    return ten_to_detail::product_fused(x, c);
+}
+#else
+double unavailable(double) {
+    return 0.0;
+}
+double (*const exp_fused)(double) = unavailable;
+double (*const log_fused)(double) = unavailable;
+double (*const ten_to_fused)(double) = unavailable;
+#endif
+bool quick_plain(double x, double c, double& y, int& e, double& ey) {
+    return exp_detail::quick_body<fused::Plain, true>(x, c, 0.0, y, e, &ey);
+}
+
+// The forms of a function's quick path that the tests take.
+struct Form {
+    const char* name;
+    double (*f)(double);
+    bool fused;
+};
+const Form forms[] = {
+    {"exp", exp_detail::with<fused::Plain>, false},
+    {"exp", exp_fused, true},
+    {"log", log_detail::plain, false},
+    {"log", log_fused, true},
+    {"ten_to", ten_to_detail::plain, false},
+    {"ten_to", ten_to_fused, true},
+};
+bool have_fma() {
+    if (!fused::available()) {
+        std::printf("no FMA on this processor: the fused forms are not tested here\n");
+        return false;
+    }
+    return true;
 }
 
 // Each function of the cases file: the function itself, and its accurate
@@ -115,6 +173,142 @@ TEST(CorrectRounding, HardCasesAndBoundaries) {
         if (inside) {
             EXPECT_EQ(bits(f->accurate(c.x)), c.want) << c.name << ".accurate(" << c.x << ")";
         }
+    }
+    const bool fma = have_fma();
+    for (const Form& form : forms) {
+        for (const Case& c : cases) {
+            if (c.name == form.name && (fma || !form.fused)) {
+                EXPECT_EQ(bits(form.f(c.x)), c.want)
+                    << c.name << (form.fused ? ".fused(" : ".plain(") << c.x << ") " << c.distance;
+            }
+        }
+    }
+}
+
+// Random arguments: each form of each function gives the bits of the
+// accurate path (a sample: the accurate path is slow), and the two forms the
+// same bits on many more.
+TEST(CorrectRounding, BothFormsOfTheQuickPaths) {
+    if (!have_fma()) {
+        GTEST_SKIP() << "no FMA on this processor";
+    }
+    std::mt19937_64 rng(25);
+    struct Range {
+        const char* name;
+        double lo, hi;
+        double (*accurate)(double);
+    };
+    const Range ranges[] = {
+        {"exp", -708.3, 709.7, exp_accurate},
+        {"exp", -2.0, 2.0, exp_accurate},
+        {"log", 1e-300, 1e300, log_accurate},
+        {"log", 0.5, 2.0, log_accurate},
+        {"log", 1e3, 1e8, log_accurate},
+        {"ten_to", -323.6, 308.25, [](double x) { return ten_to_detail::accurate(x); }},
+        {"ten_to", 0.3, 2.0, [](double x) { return ten_to_detail::accurate(x); }},
+    };
+    for (const Range& r : ranges) {
+        const Form* plain = nullptr;
+        const Form* fusedf = nullptr;
+        for (const Form& f : forms) {
+            if (std::string(f.name) == r.name) {
+                (f.fused ? fusedf : plain) = &f;
+            }
+        }
+        // log over the whole range: uniform in the binary exponent
+        const bool by_exponent = r.lo == 1e-300;
+        std::uniform_real_distribution<double> u(by_exponent ? -996.0 : r.lo,
+                                                 by_exponent ? 996.0 : r.hi);
+        int differ = 0, misrounded = 0;
+        for (int i = 0; i < 400000; ++i) {
+            const double t = u(rng);
+            const double x =
+                by_exponent ? std::ldexp(1.0 + (t - std::floor(t)), static_cast<int>(std::floor(t)))
+                            : t;
+            const std::uint64_t a = bits(plain->f(x)), b = bits(fusedf->f(x));
+            differ += a != b;
+            if (i % 40 == 0) {
+                const std::uint64_t want = bits(r.accurate(x));
+                misrounded += (a != want) + (b != want);
+            }
+        }
+        EXPECT_EQ(differ, 0) << r.name << " on [" << r.lo << ", " << r.hi << "]";
+        EXPECT_EQ(misrounded, 0) << r.name << " on [" << r.lo << ", " << r.hi << "]";
+    }
+}
+
+// The fused reduction of log gives the plain one's values, bit for bit
+// (numeric/log.h): m r - 1 as u_hi + u_lo, exactly, either way.
+TEST(CorrectRounding, FusedLogReductionIsTheSame) {
+    if (!have_fma()) {
+        GTEST_SKIP() << "no FMA on this processor";
+    }
+    std::mt19937_64 rng(2025);
+    for (int i = 0; i < 2000000; ++i) {
+        // every row j of the table, every binade, subnormals too
+        const std::uint64_t u =
+            (rng() & 0x000fffffffffffffu) | (static_cast<std::uint64_t>(rng() % 2047) << 52);
+        const double x = from_bits(u == 0 ? 1 : u);
+        const log_detail::Reduced p = log_detail::reduce(x), f = reduce_fused(x);
+        ASSERT_EQ(bits(p.u_hi), bits(f.u_hi)) << x;
+        ASSERT_EQ(bits(p.u_lo), bits(f.u_lo)) << x;
+        ASSERT_EQ(bits(p.S1), bits(f.S1)) << x;
+        ASSERT_EQ(bits(p.e1), bits(f.e1)) << x;
+    }
+}
+
+// The bound of exp's quick path (exp.h: quick_error = 2^-60.5 relative, plus
+// |c| 2^-19) in both forms: y + ey against exp(x + c) on 192 bits
+// (multiword.h, within 2^-177), for c = 0 (exp) and c the rounding of x ln10
+// (10^x). The largest error met is printed beside the bound.
+TEST(CorrectRounding, QuickPathErrorBound) {
+    const bool fma = have_fma();
+    std::mt19937_64 rng(60);
+    std::uniform_real_distribution<double> wide(-708.0, 708.0), narrow(-3.0, 3.0);
+    for (int form = 0; form < (fma ? 2 : 1); ++form) {
+        double worst = 0.0; // relative error over the bound
+        double worst_error = 0.0;
+        for (int i = 0; i < 200000; ++i) {
+            double x = (i & 1) ? wide(rng) : narrow(rng), c = 0.0;
+            if (i & 2) { // an argument of 10^x: x ln10 = x' + c
+                const double x10 = x / 2.302585092994046;
+                if (form == 0) {
+                    x = ten_to_detail::product(x10, c);
+                } else {
+#if HYDRIX_FUSED
+                    x = product_fused(x10, c);
+#endif
+                }
+            }
+            double y, ey;
+            int e;
+            if (form == 0) {
+                quick_plain(x, c, y, e, ey);
+            } else {
+#if HYDRIX_FUSED
+                quick_fused(x, c, y, e, ey);
+#endif
+            }
+            int k;
+            using W = multiword::Fixed<7>;
+            const W X = multiword::add(multiword::from_double<7>(x), multiword::from_double<7>(c));
+            W E = multiword::exp(X, k); // exp(x + c) = E 2^k
+            for (; k > e; --k) {
+                E = multiword::add(E, E);
+            }
+            for (; k < e; ++k) {
+                E = multiword::shift_down(E, 1);
+            }
+            const W D = multiword::sub(
+                E, multiword::add(multiword::from_double<7>(y), multiword::from_double<7>(ey)));
+            const double error = std::fabs(multiword::approx(D)) / y;
+            const double bound = exp_detail::quick_error + std::fabs(c) * 0x1p-19;
+            worst = std::max(worst, error / bound);
+            worst_error = std::max(worst_error, error);
+        }
+        std::printf("exp quick path (%s): worst error 2^%.2f relative, %.3f of the bound\n",
+                    form == 0 ? "two roundings" : "fused", std::log2(worst_error), worst);
+        EXPECT_LT(worst, 1.0) << (form == 0 ? "two roundings" : "fused");
     }
 }
 

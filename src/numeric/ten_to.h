@@ -4,7 +4,8 @@
 // exactly up to terms of order 2^-100 |y| (Dekker's product for the
 // rounding of x L, plus x times the part of ln10 that the double L misses):
 // the quick and fast paths of exp.h with the correction c in their argument, their bounds
-// widened by 2^-96 for c's own error. Undecided (1 argument in 2^20 or so)
+// widened by 2^-96 for c's own error. With fused multiply-adds (fused.h) the
+// rounding of x L is one of them, x L - y exactly. Undecided (1 argument in 2^20 or so)
 // and beyond the fast range, the accurate path of exp.h on x ln10 in fixed
 // point (ln10 to 192, 384, 768 bits, so within |x| + 1 units).
 // Exact cases: 10^n for the integers n = 0..22 is a double, which both
@@ -52,6 +53,17 @@ namespace ten_to_detail {
     return y;
 }
 
+// The same with a fused multiply-add (in a HYDRIX_FUSED_TARGET function):
+// the rounding of x L exactly as x L - y, plus x L_lo, within 2^-104 |y|
+// (the product x L_lo's rounding and L_lo's, each below 2^-105 |x|, and the
+// sum's, 2^-106 |y|).
+[[gnu::always_inline]] inline double product_fused(double x, double& c) noexcept {
+    using namespace ln10_split;
+    const double y = x * L;
+    c = __builtin_fma(x, L, -y) + x * L_lo;
+    return y;
+}
+
 // Everything but the quick path, out of line.
 [[gnu::noinline, gnu::cold]] inline double rest(double x) noexcept {
     double c;
@@ -84,16 +96,42 @@ namespace ten_to_detail {
 
 } // namespace ten_to_detail
 
-// 10^x, correctly rounded to nearest (out of line, as exp).
-[[gnu::noinline]] inline double ten_to(double x) noexcept {
-    double c;
-    const double y = ten_to_detail::product(x, c);
+namespace ten_to_detail {
+
+template <class M> [[gnu::always_inline]] inline double with(double x) noexcept {
+    double c, y;
+    if constexpr (M::fused) {
+        y = product_fused(x, c);
+    } else {
+        y = product(x, c);
+    }
     double r;
     int e;
-    if (exp_detail::magnitude(y) <= 708.3 && exp_detail::quick_body<true>(y, c, 0x1p-96, r, e)) {
+    if (exp_detail::magnitude(y) <= 708.3 && exp_detail::quick_body<M, true>(y, c, 0x1p-96, r, e)) {
         return exp_detail::scaled(r, e);
     }
-    return ten_to_detail::rest(x);
+    return rest(x);
+}
+// 10^x by either form of the quick path (see exp.h).
+[[gnu::noinline]] inline double plain(double x) noexcept {
+    return with<fused::Plain>(x);
+}
+#if HYDRIX_FUSED
+[[gnu::noinline]] HYDRIX_FUSED_TARGET inline double fused(double x) noexcept {
+    return with<fused::Fused>(x);
+}
+#endif
+
+} // namespace ten_to_detail
+
+// 10^x, correctly rounded to nearest (out of line, as exp).
+[[gnu::noinline]] inline double ten_to(double x) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        return ten_to_detail::fused(x);
+    }
+#endif
+    return ten_to_detail::with<fused::Plain>(x);
 }
 
 } // namespace hydrix

@@ -6,7 +6,9 @@ mpmath: every result must be the double nearest the exact value.
 
 DRIVER is the rounding_driver program (it reads "name hexbits" lines and
 writes the result's bits; "name.accurate" takes the accurate path for every
-argument). For each function and range, N arguments (default
+argument, "name.plain" and "name.fused" the quick path with two roundings
+per multiply-add or with fused ones; the fused rows are skipped, and say so,
+on a processor without FMA). For each function and range, N arguments (default
 2000) are drawn by Python's Mersenne twister and built from integers (a
 binary exponent and 52 mantissa bits, or a uniform grid point), so that no
 floating-point library takes part in choosing them. Prints, per range, the
@@ -57,6 +59,19 @@ RANGES = [
     ("pow_1_256.general", "[1e-3, 0.58]", "uniform", (1e-3, 0.58)),
     ("pow_1_256.accurate", "[1e-3, 0.58]", "uniform", (1e-3, 0.58)),
     ("pow_1_256.accurate", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    # both forms of the quick paths, whichever the processor would take
+    ("log.plain", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("log.plain", "[1e3, 1e8] (pressures)", "uniform", (1e3, 1e8)),
+    ("log.fused", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("log.fused", "[1e3, 1e8] (pressures)", "uniform", (1e3, 1e8)),
+    ("log.fused", "1 + [2^-53, 2^-7]", "near_one", (1,)),
+    ("ten_to.plain", "[-323.6, 308.25]", "uniform", (-323.6, 308.25)),
+    ("ten_to.plain", "[0.3, 2] (liquid viscosity)", "uniform", (0.3, 2.0)),
+    ("ten_to.fused", "[-323.6, 308.25]", "uniform", (-323.6, 308.25)),
+    ("ten_to.fused", "[0.3, 2] (liquid viscosity)", "uniform", (0.3, 2.0)),
+    ("ten_to.fused", "+-[2^-60, 2^-1]", "bits", (-60, -1, 0)),
+    ("exp.fused", "[-708.3, 709.7]", "uniform", (-708.3, 709.7)),
+    ("exp.fused", "[-2, 2] (the formulations' arguments)", "uniform", (-2.0, 2.0)),
 ]
 
 
@@ -95,9 +110,13 @@ def check_chunk(args):
 
 
 def run(driver, name, xs):
+    """The driver's results, or None for a fused form the processor lacks."""
     text = "".join(f"{name} {reference.bits(x):016x}\n" for x in xs)
-    out = subprocess.run([driver], input=text, capture_output=True, text=True, check=True).stdout
-    return [int(line, 16) for line in out.split()]
+    done = subprocess.run([driver], input=text, capture_output=True, text=True)
+    if done.returncode == 77:
+        return None
+    done.check_returncode()
+    return [int(line, 16) for line in done.stdout.split()]
 
 
 def main():
@@ -120,11 +139,16 @@ def main():
             n = min(200000, a.count - done)
             xs = [draw(kind, params, rng) for _ in range(n)]
             got = run(a.driver, name, xs)
+            if got is None:
+                break
             step = 5000
             chunks = [(name, xs[i:i + step], got[i:i + step]) for i in range(0, len(xs), step)]
             bad += [b for part in (pool.map(check_chunk, chunks) if pool else
                                    map(check_chunk, chunks)) for b in part]
             done += n
+        if done < a.count:
+            print(f"{name:18s} {label:38s} skipped: no FMA on this processor", flush=True)
+            continue
         failures += len(bad)
         print(f"{name:18s} {label:38s} {done:9d} arguments, {len(bad)} misrounded", flush=True)
         for x, g, r in bad[:5]:
