@@ -80,9 +80,10 @@ template <class Table> inline double fixed_power(double z) noexcept {
     const double ey = (K_hi - y) + s;
     const std::uint64_t yu = bits_of(y);
     const double half = double_of((yu & exponent) - (std::uint64_t{53} << 52));
-    const double aey = ey < 0.0 ? -ey : ey;
-    const double gap = aey - half;
-    if ((gap < 0.0 ? -gap : gap) < half * (2.0 * window) || (yu & mantissa) == 0) {
+    // |ey| and |gap| by clearing the sign bit: a comparison with zero would
+    // be a branch on the sign of ey, mispredicted half the time.
+    const double gap = exp_detail::magnitude(ey) - half;
+    if (exp_detail::magnitude(gap) < half * (2.0 * window) || (yu & mantissa) == 0) {
         return pow_fraction(z, a);
     }
     return y;
