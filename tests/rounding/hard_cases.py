@@ -65,6 +65,9 @@ def log_candidates():
 SEARCHED = [
     ("exp", "+-[2^-56, 2^-14)", -50, "243 s"),
     ("ten_to", "+-[2^-57, 2^-15)", -50, "249 s"),
+    ("log", "[1 - 2^-18, 1 + 2^-18]", -32, "155 s"),
+    ("pow_5_17", "[1 - 2^-18, 1 + 2^-18]", -31, "217 s"),
+    ("pow_1_256", "[1 - 2^-18, 1 + 2^-18]", -31, "217 s"),
 ]
 # What the searches found: per function every argument within 2^-58 ulp of a
 # midpoint, and the closest 20 otherwise, less those of the families above
@@ -84,6 +87,27 @@ FOUND = {
         bd46faf3fb34f511 3de58f219ee7f4ec 3cf3c2a98109a6bc 3d97e32342e07d7e
         bc7bcb7b1526e50e 3d6406d8aaf97bd4 3cf3537b94b50b29 bd923c5dfa76c2a6
     """.split(),
+    "log": """
+        3feffffe8a70c81a 3feffffb198d5657 3feffffffffffc20 3ff000029f6ef718
+        3ff00000d8adcb4a 3feffffe70115e83 3feffffb2fc15217 3feffffcb871400e
+        3feffffffffff7c0 3ff0000000000420 3feffffeba878e14 3feffffffffff740
+        3ff0000000000460 3ff000028325278b 3feffff81c077830 3feffffffffff6c0
+        3ff00000000004a0 3ff00001d87b73da 3feffffde34f4e04 3feffffffffff640
+    """.split(),
+    "pow_5_17": """
+        3feffffadba6c376 3feffff8748a5d9e 3feffffe873457b1 3ff0000184ea3633
+        3ff00003902529bc 3feffffa15f93589 3feffffd2e25f153 3feffffbf86f5d99
+        3ff00001dbcba18d 3feffff85c156cc5 3ff0000351b6748d 3feffff9531ad5e8
+        3ff0000082ade496 3feffff9cc0230bf 3feffff895faf7a7 3fefffff08698622
+        3feffff9f8e8bc90 3feffffa2ca763dd 3ff000037ca0c326 3feffffbac61b739
+    """.split(),
+    "pow_1_256": """
+        3ff00000a71acb5e 3feffff8f21bd560 3ff00002669f8e5c 3ff00003538ab8e7
+        3feffff847cdeba0 3feffffaa1cc6ff4 3ff000037a2827f1 3feffffc4cfb38bc
+        3feffffb145c0976 3feffffb21b95bdd 3feffffa002b73ce 3feffffd62d689d5
+        3feffff8ff57eb53 3ff000007bf4b1bc 3feffffdeabce149 3feffff9b894cc6e
+        3fefffff41281bc7 3ff00001e0fd80ae 3feffffec65b71fa 3feffffd96f8286c
+    """.split(),
 }
 # The uniform model: the fraction of an exact result in ulps spread evenly,
 # so that an argument lies within 2^-60 ulp of a midpoint with probability
@@ -93,6 +117,10 @@ EXPECTED = {
     # families' (1 + x + x^2/2 on a grid), not uniform
     "exp": "0.66 expected within 2^-60 by the uniform model",
     "ten_to": "0.66 expected within 2^-60 by the uniform model",
+    # 3 2^34 arguments
+    "log": "9e-8 expected within 2^-60 by the uniform model",
+    "pow_5_17": "9e-8 expected within 2^-60 by the uniform model",
+    "pow_1_256": "9e-8 expected within 2^-60 by the uniform model",
 }
 
 
@@ -163,7 +191,7 @@ def main():
     for name, where, delta, time in SEARCHED:
         best = min(d for n, _, d in found if n == name)
         print(f"#   {name} over {where}: every argument within 2^{delta} ulp reported ({time} on 2 "
-              f"cores); the closest 2^{best:.1f}; {EXPECTED[name]}")
+              f"cores); the closest of those below 2^{best:.1f}; {EXPECTED[name]}")
     for name, x, d in found:
         print(f"{name} {reference.bits(x):016x} {reference.nearest(name, x):016x} {d:.1f}")
     seen = set()
