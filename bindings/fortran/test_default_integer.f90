@@ -1,9 +1,12 @@
 ! Built with -fdefault-integer-8: every procedure with deriv takes a plain
 ! default-kind integer (8 bytes here) and does exactly what it does with the
-! same value as an integer(c_int32_t), slopes left alone included.
+! same value as an integer(c_int32_t), slopes left alone included; so do the
+! calls of hydrix_ext.h with their slopes flag, and an array's count is a
+! plain size().
 program test_default_integer
-    use, intrinsic :: iso_c_binding, only: c_double, c_int32_t
+    use, intrinsic :: iso_c_binding, only: c_double, c_int32_t, c_size_t, c_loc
     use, intrinsic :: iso_fortran_env, only: int64
+    use, intrinsic :: ieee_arithmetic, only: ieee_is_nan
     use hydrix
     implicit none
 
@@ -62,6 +65,8 @@ program test_default_integer
     call dylqh2o(a(1), a(2), a(3), 2, 1.0d5, 20.0d0, ierr_a)
     if (transfer(a(2), 0_int64) /= transfer(untouched, 0_int64)) call fail("dylqh2o deriv = 2 writes a slope")
 
+    call whole_states()
+
     if (failures > 0) then
         print '(i0, a)', failures, " check(s) failed"
         error stop 1
@@ -69,6 +74,46 @@ program test_default_integer
     print '(a)', "all checks passed"
 
 contains
+
+    ! The slopes flag of the whole states: nonzero asks for the slopes, also
+    ! where only bits above the low 32 are set.
+    subroutine whole_states()
+        integer, parameter :: flags(4) = [1, 0, -1, 2**32]
+        ! Two liquid states and one above the boundary to region 3, refused.
+        real(c_double), target :: p(3) = [1.0d5, 1.0d7, 3.0d7], tc(3) = [20.0d0, 200.0d0, 400.0d0]
+        real(c_double), target :: rho(3), drhodp(3), drhodt(3)
+        type(hydrix_properties) :: a, b
+        type(hydrix_pt_state) :: states(3), one
+        integer(c_int32_t) :: status(3), s
+        real(c_double) :: want(3)
+        integer :: k, i
+
+        do k = 1, size(flags)
+            s = hydrix_liquid_state(1.0d5, 20.0d0, flags(k), a)
+            if (s /= 0) call fail("hydrix_liquid_state status")
+            s = hydrix_liquid_state(1.0d5, 20.0d0, merge(1_c_int32_t, 0_c_int32_t, flags(k) /= 0), b)
+            call compare("hydrix_liquid_state", flags(k), [a%rho, a%drho_dp, a%dh_dt], &
+                [b%rho, b%drho_dp, b%dh_dt])
+            if (ieee_is_nan(a%drho_dp) .eqv. flags(k) /= 0) &
+                call fail("hydrix_liquid_state slopes flag")
+        end do
+        if (hydrix_state_at_pt_array(size(p), p, tc, 1, states, status) /= 1) &
+            call fail("hydrix_state_at_pt_array count")
+        do i = 1, size(p)
+            s = hydrix_state_at_pt(p(i), tc(i), 1_c_int32_t, one)
+            if (s /= status(i)) call fail("hydrix_state_at_pt_array status")
+            call compare("hydrix_state_at_pt_array", 1, [states(i)%props%h, states(i)%thermo%s, &
+                states(i)%thermo%ds_dt], [one%props%h, one%thermo%s, one%thermo%ds_dt])
+        end do
+        if (hydrix_procedure_array(hydrix_dylqh2o, size(p, kind=c_size_t), 1, &
+            [c_loc(p), c_loc(tc)], [c_loc(rho), c_loc(drhodp), c_loc(drhodt)], status) /= 1) &
+            call fail("hydrix_procedure_array count")
+        do i = 1, 2
+            s = 0
+            call dylqh2o(want(1), want(2), want(3), 1, p(i), tc(i), s)
+            call compare("hydrix_procedure_array", 1, [rho(i), drhodp(i), drhodt(i)], want)
+        end do
+    end subroutine whole_states
 
     subroutine fail(what)
         character(len=*), intent(in) :: what
