@@ -420,13 +420,14 @@ std::int32_t temperature_from(double p, double h, double lo, double h_lo, double
         if (next > lo && next < hi) {
             const double step = next - t;
             last = std::fabs(step) <= t_last_step;
-            if (last && ev.with_density && next != t) {
+            if (last && ev.with_density && i > 0 && next != t) {
                 // The root is next to (p, t), at t + step: the evaluation
-                // there is not made. The density goes on along its slope,
-                // rho(t + step) = rho + drho/dT step, short of the exact
-                // value by (d2rho/dT2) step^2/2 < 1e-13 kg/m3 (1 ulp of
-                // 1000 kg/m3 is 1.1e-13). The slopes, where asked for, go on
-                // along their secants from the evaluation before, short by
+                // there is not made. Not from the start's evaluation, which
+                // forms the density only where slopes are asked for: the
+                // values stay those of the call without slopes. The density goes on along its
+                // slope, rho(t + step) = rho + drho/dT step, short of the exact value by
+                // (d2rho/dT2) step^2/2 < 1e-13 kg/m3 (1 ulp of 1000 kg/m3 is 1.1e-13). The slopes,
+                // where asked for, go on along their secants from the evaluation before, short by
                 // (d2q/dT2) step span/2, span the distance of the two
                 // evaluations: within 1e-13 of q where step span is below
                 // t_secant_span, otherwise evaluated at t + step.

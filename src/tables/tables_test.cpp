@@ -17,8 +17,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -483,6 +485,36 @@ TEST(StateAtPh, UnrequestedSlopesAreNaNAndValuesUnchanged) {
         for (double v : {without.dx_dp, without.dx_dh, without.dtc_dp, without.dtc_dh,
                          without.drho_dp, without.drho_dh}) {
             EXPECT_TRUE(std::isnan(v)) << c.where;
+        }
+    }
+}
+
+// The same over the whole plane, a grid in log p and h (and states whose
+// start lies within a microkelvin of the root, where the iteration ends at
+// its first step): phase, status, x, T and rho bit for bit with and without
+// slopes.
+TEST(StateAtPh, ValuesWithoutSlopesAreThoseWithSlopesOverThePlane) {
+    std::vector<std::pair<double, double>> states = {
+        {4786.300923226385, 133900.0}, {5754.399373371566, 133900.0}, {96129.6016959656, 79900.0}};
+    for (double p : pressures_log(1.0, 100e6, 300)) {
+        for (int k = 0; k <= 860; ++k) {
+            states.emplace_back(p, -2e4 + 5000.0 * k);
+        }
+    }
+    int differ = 0;
+    for (const auto& [p, h] : states) {
+        hydrix_ph_state with, without;
+        const std::int32_t sw = hydrix::state_at_ph(p, h, true, with);
+        const std::int32_t so = hydrix::state_at_ph(p, h, false, without);
+        const bool same = sw == so && with.phase == without.phase &&
+                          std::memcmp(&with.x, &without.x, sizeof(double)) == 0 &&
+                          std::memcmp(&with.tc, &without.tc, sizeof(double)) == 0 &&
+                          std::memcmp(&with.rho, &without.rho, sizeof(double)) == 0;
+        EXPECT_TRUE(same) << "p " << p << ", h " << h << ": rho " << with.rho << " / "
+                          << without.rho << ", tc " << with.tc << " / " << without.tc;
+        differ += same ? 0 : 1;
+        if (differ > 10) {
+            return;
         }
     }
 }
