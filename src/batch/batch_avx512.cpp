@@ -1,6 +1,7 @@
-// The array calls with AVX-512 (this file and batch_avx512_steam.cpp alone
-// are compiled for it; batch.cpp calls them only on a processor that has
-// AVX-512F, DQ and VL with the system saving the 512-bit registers). Each
+// The array calls with AVX-512 (this file and batch_avx512_steam.cpp, the
+// steam with slopes, alone are compiled for it; batch.cpp calls them only on
+// a processor that has AVX-512F, DQ and VL with the system saving the 512-bit
+// registers). Each
 // block runs the whole-state formulas of state/whole_state.h on eight or
 // sixteen states, one a lane, so every element gets the bits of the scalar
 // whole-state call; the last n mod 8 states run as one block of eight.
@@ -13,6 +14,11 @@
 #include "state/whole_state.h"
 
 namespace hydrix {
+
+// batch_avx512_steam.cpp
+std::size_t steam_state_array_avx512_slopes(std::size_t n, const double* p, const double* tc,
+                                            hydrix_properties* out, std::int32_t* status) noexcept;
+
 namespace {
 
 // One block, out of line (see liquid_block in batch_avx2.cpp).
@@ -56,6 +62,14 @@ std::size_t density_block(const double* p, const double* tc, double* rho, double
     return static_cast<std::size_t>(__builtin_popcount(static_cast<unsigned>(refused)));
 }
 
+// One block of steam states without slopes (with slopes:
+// batch_avx512_steam.cpp).
+template <class V>
+[[gnu::noinline]] typename Lanes<V>::Mask steam_block(const double* p, const double* tc,
+                                                      whole_state::Properties<V>& o) noexcept {
+    return whole_state::steam<false, V>(load<V>(p), load<V>(tc), o);
+}
+
 } // namespace
 
 std::size_t liquid_density_array_avx512(std::size_t n, const double* p, const double* tc,
@@ -85,6 +99,16 @@ std::size_t liquid_state_array_avx512(std::size_t n, const double* p, const doub
     }
     return blocks<false, v16>(liquid_block<false, v16>, liquid_block<false, v8>, n, p, tc, out,
                               status);
+}
+
+// Sixteen steam states a block without slopes (2.35 against 2.6 exp-units
+// per state for eight, on Zen 5), eight with them.
+std::size_t steam_state_array_avx512(std::size_t n, const double* p, const double* tc, bool slopes,
+                                     hydrix_properties* out, std::int32_t* status) noexcept {
+    if (slopes) {
+        return steam_state_array_avx512_slopes(n, p, tc, out, status);
+    }
+    return blocks<false, v16>(steam_block<v16>, steam_block<v8>, n, p, tc, out, status);
 }
 
 void saturation_pressure_array_avx512(std::size_t n, const double* tc, bool deriv, double* psat,

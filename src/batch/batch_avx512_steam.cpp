@@ -1,5 +1,8 @@
-// The steam state arrays with AVX-512, in a file of their own, compiled like
-// batch_avx2_steam.cpp with the first instruction-scheduling pass as well.
+// The steam state array with slopes with AVX-512, in a file of its own,
+// compiled like batch_avx2_steam.cpp with the first instruction-scheduling
+// pass as well (register-pressure aware): measured on Zen 5, 3.5 against 3.8
+// exp-units per state. Without slopes the pass costs time instead (2.35
+// against 2.44): that block is compiled with the liquid's (batch_avx512.cpp).
 #include "batch/batch.h"
 
 #include "batch/blocks_avx512.h"
@@ -10,25 +13,19 @@ namespace hydrix {
 namespace {
 
 // One block, out of line (see liquid_block in batch_avx2.cpp).
-template <bool Slopes, class V>
+template <class V>
 [[gnu::noinline]] typename Lanes<V>::Mask steam_block(const double* p, const double* tc,
                                                       whole_state::Properties<V>& o) noexcept {
-    return whole_state::steam<Slopes, V>(load<V>(p), load<V>(tc), o);
+    return whole_state::steam<true, V>(load<V>(p), load<V>(tc), o);
 }
 
 } // namespace
 
-// Sixteen states a block without slopes, eight with them (measured on Zen 5:
-// 2.5 against 2.6 exp-units per state without slopes, 3.6 against 4.0 with
-// them; sixteen with slopes spills more than the overlap gains).
-std::size_t steam_state_array_avx512(std::size_t n, const double* p, const double* tc, bool slopes,
-                                     hydrix_properties* out, std::int32_t* status) noexcept {
-    if (slopes) {
-        return blocks<true, v8>(steam_block<true, v8>, steam_block<true, v8>, n, p, tc, out,
-                                status);
-    }
-    return blocks<false, v16>(steam_block<false, v16>, steam_block<false, v8>, n, p, tc, out,
-                              status);
+// Eight states a block (sixteen measured 4.1 against 3.5 exp-units per
+// state: they spill more than their overlap gains).
+std::size_t steam_state_array_avx512_slopes(std::size_t n, const double* p, const double* tc,
+                                            hydrix_properties* out, std::int32_t* status) noexcept {
+    return blocks<true, v8>(steam_block<v8>, steam_block<v8>, n, p, tc, out, status);
 }
 
 } // namespace hydrix

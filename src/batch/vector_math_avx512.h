@@ -372,18 +372,20 @@ template <class P> [[gnu::always_inline]] inline f8 pow_fixed_core(f8 x, k8& red
     return pow_core(x, y, redo);
 }
 
-// The functions of eight lanes, correctly rounded.
-inline f8 exp(f8 x) noexcept {
+// The functions of eight lanes, correctly rounded; inline in the blocks (a
+// call would save every live vector register around it: all 32 are the
+// caller's to save).
+[[gnu::always_inline]] inline f8 exp(f8 x) noexcept {
     k8 redo;
     const f8 y = exp_lanes(x, redo);
     return patch(y, redo, x, 0.0, exp_lane);
 }
-inline f8 ten_to(f8 x) noexcept {
+[[gnu::always_inline]] inline f8 ten_to(f8 x) noexcept {
     k8 redo;
     const f8 y = ten_to_core(x, redo);
     return patch(y, redo, x, 0.0, ten_to_lane);
 }
-inline f8 pow(f8 x, double y) noexcept {
+[[gnu::always_inline]] inline f8 pow(f8 x, double y) noexcept {
     k8 redo;
     const f8 out = pow_any_core(x, y, redo);
     return patch(out, redo, x, y, pow_lane);
