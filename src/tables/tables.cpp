@@ -17,6 +17,7 @@
 #include "steam/region2.h"
 #include "steam/steam.h"
 #include "tables/ph_start_table.h"
+#include "tables/tsat_bracket.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -240,6 +241,9 @@ double steam_start(double p, double h) noexcept {
 // (Tsat(p), or 350 degC) is a liquid state: ten times the table's worst
 // start error, checked by its generator.
 constexpr double liquid_phase_margin = 10.0 * ph_start::liquid_start_error;
+// A steam start this far above the upper bound of Tsat(p) tries steam with
+// that bound for the end of its range, as the liquid's margin does.
+constexpr double steam_phase_margin = 10.0 * ph_start::steam_start_error;
 // Above the largest enthalpy of sub-region 1 (J/kg): h rises with T at each
 // p and falls with p at 350 degC, so the largest is h'(350 degC), 1.671e6
 // J/kg (the tests hold h(p, 350 degC) and h' below this).
@@ -777,6 +781,28 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
     const bool liquid_possible = !(h > liquid_h_max);
     const double t_liquid = liquid_possible ? liquid_start(p, h) : tc_max;
     if (p <= p_line_max) {
+        // A start far below or above the line, by the bracket of Tsat(p),
+        // tries its phase with the bracket's end for the end of its range:
+        // Tsat(p) is not formed unless h lies beyond that end, and then
+        // everything below goes as it would without the try.
+        const TsatBracket bracket = tsat_bracket(p);
+        double t_steam = nan; // formed where first needed
+        if (t_liquid <= bracket.lo - liquid_phase_margin) {
+            const std::int32_t tried = single_phase<LiquidPhase>(p, h, tc_min, nan, bracket.lo, nan,
+                                                                 1, t_liquid, slopes, out);
+            if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
+                return tried;
+            }
+        } else if (t_liquid >= bracket.hi) {
+            t_steam = steam_start(p, h);
+            if (t_steam >= bracket.hi + steam_phase_margin) {
+                const std::int32_t tried = single_phase<SteamPhase>(p, h, bracket.hi, nan, tc_max,
+                                                                    nan, -1, t_steam, slopes, out);
+                if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
+                    return tried;
+                }
+            }
+        }
         double ts = nan, dpdt = nan;
         const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
         if (status != HYDRIX_STATUS_SUCCESS) {
@@ -797,7 +823,9 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
                 return tried;
             }
         } else {
-            const double t_steam = steam_start(p, h);
+            if (std::isnan(t_steam)) {
+                t_steam = steam_start(p, h);
+            }
             if (t_steam > ts) {
                 const std::int32_t tried =
                     single_phase<SteamPhase>(p, h, ts, nan, tc_max, nan, -1, t_steam, slopes, out);
@@ -820,7 +848,8 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
         if (h <= hv.h) {
             return two_phase(h, ts, dpdt, l, v, slopes, out);
         }
-        return single_phase<SteamPhase>(p, h, ts, hv.h, tc_max, nan, -1, steam_start(p, h), slopes,
+        return single_phase<SteamPhase>(p, h, ts, hv.h, tc_max, nan, -1,
+                                        std::isnan(t_steam) ? steam_start(p, h) : t_steam, slopes,
                                         out);
     }
     // Above psat(350 degC): liquid up to 350 degC, steam from the boundary

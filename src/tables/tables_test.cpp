@@ -6,6 +6,8 @@
 // phase boundaries, the range bounds, and the refused states.
 #include "tables/tables.h"
 
+#include "tables/tsat_bracket.h"
+
 #include "fd.h"
 #include "liquid/liquid.h"
 #include "saturation/saturation.h"
@@ -333,6 +335,33 @@ std::vector<double> pressures_log(double p_lo, double p_hi, int n) {
         ps.push_back(p_lo * std::pow(p_hi / p_lo, static_cast<double>(k) / n));
     }
     return ps;
+}
+
+// The bracket of Tsat(p) holds the saturation temperature at every pressure
+// of the line (log-spaced, and both sides of every node, 2^e (1 + j/8), where
+// the chords and tangents change), and is at most 0.25 K wide (0.19 seen).
+TEST(SaturationBracket, HoldsTheSaturationTemperatureAlongTheLine) {
+    std::vector<double> ps = pressures_log(psat(0.0), psat(350.0), 200000);
+    for (int e = 9; e < 24; ++e) {
+        for (int j = 0; j < 8; ++j) {
+            const double node = std::ldexp(1.0 + j / 8.0, e);
+            for (double p : {std::nextafter(node, 0.0), node, std::nextafter(node, inf)}) {
+                if (p >= psat(0.0) && p <= psat(350.0)) {
+                    ps.push_back(p);
+                }
+            }
+        }
+    }
+    double widest = 0.0;
+    for (double p : ps) {
+        double tc = nan, unused = nan;
+        ASSERT_EQ(hydrix::saturation_temperature_at(p, tc, unused), 0) << p;
+        const hydrix::TsatBracket b = hydrix::tsat_bracket(p);
+        ASSERT_TRUE(b.lo <= tc && tc <= b.hi) << p << ": " << b.lo << " " << tc << " " << b.hi;
+        widest = std::fmax(widest, b.hi - b.lo);
+    }
+    std::printf("Tsat bracket: widest %.3g K over %zu pressures\n", widest, ps.size());
+    EXPECT_LT(widest, 0.25);
 }
 
 // Sub-region 1: 0 to 350 °C every 0.5 K, from just above the saturation
