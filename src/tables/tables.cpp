@@ -337,14 +337,14 @@ struct SteamPhase {
 // evaluated only when a step would leave the bracket towards it or the root
 // lies within bound_margin of it, and h beyond it refuses the state (status
 // 2). Each evaluation narrows the bracket and a step that would leave it is
-// replaced by bisection. It ends at |h(T) - h| <= 4 ulp of h, or at the
-// evaluation after a Newton step below t_last_step: from there the error in
-// T is of order (dcp/dT)/(2 cp) step^2 < 1e-12 K. That last evaluation is
-// known to end the iteration before it is made, so it forms the density too;
-// the returned evaluation belongs to tc (its density only where
-// with_density). `open` -1 (1) excludes the low (high) end: the end on the
-// saturation line, where h equal to h'' (h') is the two-phase state's; 0
-// excludes neither.
+// replaced by bisection. It ends at |h(T) - h| <= 4 ulp of h, or where a
+// Newton step falls below t_last_step, at the root t + step, whose error is
+// of order (dcp/dT)/(2 cp) step^2 < 1e-13 K, without evaluating there: every
+// evaluation after the start's forms the density too, and the root's is
+// carried on from the last one. The returned evaluation belongs to tc (its
+// density only where with_density). `open` -1 (1) excludes the low (high)
+// end: the end on the saturation line, where h equal to h'' (h') is the
+// two-phase state's; 0 excludes neither.
 template <class Phase, bool D>
 std::int32_t temperature_from(double p, double h, double lo, double h_lo, double hi, double h_hi,
                               int open, double t, double& tc, Evaluation& out) noexcept {
@@ -426,15 +426,17 @@ std::int32_t temperature_from(double p, double h, double lo, double h_lo, double
             last = std::fabs(step) <= t_last_step;
             if (last && ev.with_density && i > 0 && next != t) {
                 // The root is next to (p, t), at t + step: the evaluation
-                // there is not made. Not from the start's evaluation, which
+                // there is not made. (Not from the start's evaluation, which
                 // forms the density only where slopes are asked for: the
-                // values stay those of the call without slopes. The density goes on along its
-                // slope, rho(t + step) = rho + drho/dT step, short of the exact value by
-                // (d2rho/dT2) step^2/2 < 1e-13 kg/m3 (1 ulp of 1000 kg/m3 is 1.1e-13). The slopes,
-                // where asked for, go on along their secants from the evaluation before, short by
-                // (d2q/dT2) step span/2, span the distance of the two
-                // evaluations: within 1e-13 of q where step span is below
-                // t_secant_span, otherwise evaluated at t + step.
+                // values stay those of the call without slopes.) The
+                // density goes on along its slope, rho(t + step) = rho +
+                // drho/dT step, short of the exact value by (d2rho/dT2)
+                // step^2/2 < 1e-13 kg/m3 (1 ulp of 1000 kg/m3 is 1.1e-13).
+                // The slopes, where asked for, go on along their secants
+                // from the evaluation before, short by (d2q/dT2) step span/2,
+                // span the distance of the two evaluations: within 1e-13 of
+                // q where step span is below t_secant_span, otherwise they
+                // are evaluated at t + step.
                 if (near_an_end(next)) {
                     return status;
                 }
@@ -535,9 +537,9 @@ std::int32_t single_phase(double p, double h, double lo, double h_lo, double hi,
 
 // The two-phase mixture at (p, h) with h' <= h <= h'' on the line at tc:
 // x = (h - h')/(h'' - h'), T = Tsat(p), 1/rho = x/rho'' + (1 - x)/rho'.
-// liquid and vapour are the saturated phases' evaluations on the line at tc: the enthalpies with
-// their partial slopes and the densities with theirs (the mixture needs
-// neither viscosity nor surface tension).
+// liquid and vapour are the saturated phases' evaluations on the line at
+// tc: the enthalpies with their partial slopes and the densities with
+// theirs (the mixture needs neither viscosity nor surface tension).
 std::int32_t two_phase(double h, double tc, double dpdt, const Evaluation& liquid,
                        const Evaluation& vapour, bool slopes, hydrix_ph_state& out) noexcept {
     const Enthalpy &hl = liquid.e, &hv = vapour.e;
