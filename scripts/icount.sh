@@ -5,8 +5,10 @@
 # them with the committed table bench/icount/counts.txt. Fails when a count has
 # grown by more than 10 %. Instruction counts do not depend on the clock or the
 # load of the machine, only on the code, the compiler, its flags and the C
-# library, so the table names the configuration it was taken with; on another
-# one the check is skipped (exit 77).
+# library, and on the processor features that choose the library's paths
+# (fused quick paths, AVX2 or AVX-512 arrays), so the table names the
+# configuration and features it was taken with; on others the check is
+# skipped (exit 77).
 #
 #   bash scripts/icount.sh             build (Release) and check
 #   bash scripts/icount.sh --update    build, count and rewrite the table
@@ -68,6 +70,7 @@ fi
 # Per case: instructions of its dump over the calls the driver made.
 config=$(sed -n 's/^config //p' "$work/driver.out")
 libc=$(sed -n 's/^libc //p' "$work/driver.out")
+cpu=$(sed -n 's/^cpu//p' "$work/driver.out")
 : >"$work/measured"
 for dump in "$work"/cg.out.*; do
     id=$(sed -n 's/^desc: Trigger: Client Request: //p' "$dump")
@@ -90,6 +93,7 @@ if [ "$update" -eq 1 ]; then
         echo "# The check fails when a count grows by more than 10 %."
         echo "config $config"
         echo "libc $libc"
+        echo "cpu$cpu"
         cat "$work/ordered"
     } >"$table"
     echo "wrote $table"
@@ -100,14 +104,16 @@ fi
 [ -f "$table" ] || { echo "no table $table: run $0 --update" >&2; exit 1; }
 table_config=$(sed -n 's/^config //p' "$table")
 table_libc=$(sed -n 's/^libc //p' "$table")
-if [ "$config" != "$table_config" ] || [ "$libc" != "$table_libc" ]; then
-    echo "skipped: the counts were taken with '$table_config', glibc $table_libc;"
-    echo "this build is '$config', glibc $libc (retake them with $0 --update)"
+table_cpu=$(sed -n 's/^cpu//p' "$table")
+if [ "$config" != "$table_config" ] || [ "$libc" != "$table_libc" ] || [ "$cpu" != "$table_cpu" ]; then
+    echo "skipped: the counts were taken with '$table_config', glibc $table_libc, processor" \
+         "features '${table_cpu# }';"
+    echo "this build is '$config', glibc $libc, features '${cpu# }' (retake them with $0 --update)"
     exit 77
 fi
 
 awk -v limit="$growth_limit" '
-    FNR == NR { if ($1 !~ /^#/ && $1 != "config" && $1 != "libc") { want[$1] = $2; order[++n] = $1 } next }
+    FNR == NR { if ($1 !~ /^#/ && $1 != "config" && $1 != "libc" && $1 != "cpu") { want[$1] = $2; order[++n] = $1 } next }
     { got[$1] = $2; if (!($1 in want)) { extra[++m] = $1 } }
     END {
         failed = 0

@@ -5,7 +5,8 @@
 // each dump holds the instructions of that case only. Collection itself is
 // switched on only inside the exports (--toggle-collect), so the loop around
 // the calls is not counted. Prints the configuration and, per case, its id and
-// the number of calls made.
+// the number of calls made. The processor features are printed too: another
+// set of them takes other paths, whose counts the table does not hold.
 #include "harness.h"
 
 #include <gnu/libc-version.h>
@@ -21,6 +22,20 @@ int main() {
     using namespace hydrix::bench;
     std::printf("config %s\n", HYDRIX_ICOUNT_CONFIG);
     std::printf("libc %s\n", gnu_get_libc_version());
+    // The processor features that choose the library's code paths (fused
+    // quick paths, the AVX2 and AVX-512 arrays), as the library sees them
+    // here (under callgrind: the features it emulates).
+    std::printf("cpu");
+    if (__builtin_cpu_supports("fma")) {
+        std::printf(" fma");
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        std::printf(" avx2");
+    }
+    if (__builtin_cpu_supports("avx512f")) {
+        std::printf(" avx512f");
+    }
+    std::printf("\n");
     const std::vector<Case> all = sorted_cases();
     int rejected = 0;
     for (const Case& c : all) {
