@@ -63,8 +63,8 @@ def log_candidates():
 # brute one (every argument, by a Taylor polynomial stepped in forward
 # differences): their results in ulps curve too fast for segments.
 SEARCHED = [
-    ("exp", "+-[2^-56, 2^-14)", -50, "243 s"),
-    ("ten_to", "+-[2^-57, 2^-15)", -50, "249 s"),
+    ("exp", "+-[2^-56, 2^-12)", -50, "1002 s"),
+    ("ten_to", "+-[2^-57, 2^-13)", -50, "973 s"),
     ("log", "[1 - 2^-18, 1 + 2^-18]", -32, "155 s"),
     ("pow_5_17", "[1 - 2^-18, 1 + 2^-18]", -31, "217 s"),
     ("pow_1_256", "[1 - 2^-18, 1 + 2^-18]", -31, "217 s"),
@@ -74,11 +74,11 @@ SEARCHED = [
 # (argument bits, closest first).
 FOUND = {
     "exp": """
-        3e09e9cbbfd6080b be04bd46601ae1ef 3dbffff7fffe0001 be76ff486dc6f81a
-        be185e60704a3a9c bebe0d16d8ccf167 3ebe5ba92aa9b1ef 3dafffefffff0001
-        be1ff171507f8ba5 3d9fffdfffff8001 3eb282aae3169ee7 3cb7ffffffffffff
-        3ccbfffffffffffd 3cddfffffffffff9 3ceefffffffffff1 3cff7fffffffffe1
-        3d0fbfffffffffc1 3d1fdfffffffff81 3d2fefffffffff01 3d3ff7fffffffe01
+        3e09e9cbbfd6080b be04bd46601ae1ef 3dbffff7fffe0001 3f1ba07d73250de7
+        be76ff486dc6f81a be185e60704a3a9c bebe0d16d8ccf167 3ebe5ba92aa9b1ef
+        3dafffefffff0001 be1ff171507f8ba5 3d9fffdfffff8001 3eb282aae3169ee7
+        3cb7ffffffffffff 3ccbfffffffffffd 3cddfffffffffff9 3ceefffffffffff1
+        3cff7fffffffffe1 3d0fbfffffffffc1 3d1fdfffffffff81 3d2fefffffffff01
     """.split(),
     "ten_to": """
         3e5a83b1cf779890 3cedf760b2cdeed3 be8f38d3497c750a 3eeca3d76530c29b
@@ -113,10 +113,10 @@ FOUND = {
 # so that an argument lies within 2^-60 ulp of a midpoint with probability
 # 2^-59; the expected count over each range searched.
 EXPECTED = {
-    # 2 x 42 binades of 2^52 arguments; below 2^-27 the results are the
-    # families' (1 + x + x^2/2 on a grid), not uniform
-    "exp": "0.66 expected within 2^-60 by the uniform model",
-    "ten_to": "0.66 expected within 2^-60 by the uniform model",
+    # 2 x 44 binades of 2^52 arguments; below 2^-27 the results of exp are
+    # the families' (1 + x + x^2/2 on a grid), not uniform
+    "exp": "0.69 expected within 2^-60 by the uniform model",
+    "ten_to": "0.69 expected within 2^-60 by the uniform model",
     # 3 2^34 arguments
     "log": "9e-8 expected within 2^-60 by the uniform model",
     "pow_5_17": "9e-8 expected within 2^-60 by the uniform model",
