@@ -135,8 +135,8 @@ std::int32_t run_procedure(const StateSet& set, int deriv, int cycles) {
         const State& s = set[i];
         // Inputs in the procedure's order: (tc), (p, tguess), (wtpct, p, tc),
         // (wtpct, tc).
-        const double row[4][3] = {
-            {s.tc, 0, 0}, {s.p, 0.0, 0}, {s.wtpct, s.p, s.tc}, {s.wtpct, s.tc, 0}};
+        const double row[5][3] = {
+            {s.tc, 0, 0}, {s.p, 0.0, 0}, {s.wtpct, s.p, s.tc}, {s.wtpct, s.tc, 0}, {s.p, s.tc, 0}};
         for (int k = 0; k < Inputs; ++k) {
             in[k][i] = row[Layout][k];
         }
@@ -161,6 +161,12 @@ std::int32_t run_sateh2o_array(int cycles) {
 }
 std::int32_t run_sateh2o_array_sweep(int cycles) {
     return run_procedure<HYDRIX_SATEH2O, 2, 2>(saturation_pressures(), 0, cycles);
+}
+template <int Procedure, int Deriv> std::int32_t run_liquid_procedure_array(int cycles) {
+    return run_procedure<Procedure, 2, 3, 4>(liquid_states(), Deriv, cycles);
+}
+template <int Procedure, int Deriv> std::int32_t run_steam_procedure_array(int cycles) {
+    return run_procedure<Procedure, 2, 3, 4>(steam_states(), Deriv, cycles);
 }
 std::int32_t run_brine_vapour_array(int cycles) {
     return run_procedure<HYDRIX_SAPRBRINEHAAS1976, 2, 1, 3>(brine_states(), 0, cycles);
@@ -244,6 +250,18 @@ const Register registered{
     {"hydrix_procedure_array", 0, "steam-cell", 0.0, run_steam_cell_arrays<0>},
     {"hydrix_procedure_array", 1, "steam-cell", 0.0, run_steam_cell_arrays<1>},
     {"hydrix_procedure_array", -1, "surftenh2o", 0.0, run_surftenh2o_array},
+    {"hydrix_procedure_array", 0, "dylqh2o", 0.0, run_liquid_procedure_array<HYDRIX_DYLQH2O, 0>},
+    {"hydrix_procedure_array", 0, "enlqh2o", 0.0, run_liquid_procedure_array<HYDRIX_ENLQH2O, 0>},
+    {"hydrix_procedure_array", 0, "vdilqh2o", 0.0, run_liquid_procedure_array<HYDRIX_VDILQH2O, 0>},
+    {"hydrix_procedure_array", 1, "dylqh2o", 0.0, run_liquid_procedure_array<HYDRIX_DYLQH2O, 1>},
+    {"hydrix_procedure_array", 1, "enlqh2o", 0.0, run_liquid_procedure_array<HYDRIX_ENLQH2O, 1>},
+    {"hydrix_procedure_array", 1, "vdilqh2o", 0.0, run_liquid_procedure_array<HYDRIX_VDILQH2O, 1>},
+    {"hydrix_procedure_array", 0, "dyvph2o", 0.0, run_steam_procedure_array<HYDRIX_DYVPH2O, 0>},
+    {"hydrix_procedure_array", 0, "envph2o", 0.0, run_steam_procedure_array<HYDRIX_ENVPH2O, 0>},
+    {"hydrix_procedure_array", 0, "vdivph2o", 0.0, run_steam_procedure_array<HYDRIX_VDIVPH2O, 0>},
+    {"hydrix_procedure_array", 1, "dyvph2o", 0.0, run_steam_procedure_array<HYDRIX_DYVPH2O, 1>},
+    {"hydrix_procedure_array", 1, "envph2o", 0.0, run_steam_procedure_array<HYDRIX_ENVPH2O, 1>},
+    {"hydrix_procedure_array", 1, "vdivph2o", 0.0, run_steam_procedure_array<HYDRIX_VDIVPH2O, 1>},
     {"hydrix_procedure_array", -1, "saprbrinehaas1976", 0.0, run_brine_vapour_array, states_per_set,
      false},
 };

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace hydrix {
 namespace {
@@ -85,7 +86,11 @@ template <class V>
 }
 
 // The blocks of a procedure P over elements [0, n), n a multiple of four:
-// blocks of P's lane type Wide while they fit, then of four.
+// blocks of P's lane type Wide (with or without the slopes) while they fit,
+// then of four. The widths are the fastest measured on Zen 3, as for the
+// whole states: sixteen for the liquid, whose chain (the root, the power, the
+// divisions) is long beside its work; eight for steam without slopes, four
+// with them; four for the rest.
 template <class P, bool Deriv, class V>
 [[gnu::always_inline]] inline std::size_t one_block(const double* const* x, double* const* y,
                                                     std::size_t i, std::int32_t* status) noexcept {
@@ -101,7 +106,7 @@ template <class P, bool Deriv, class V>
 template <class P, bool Deriv>
 std::size_t blocks_of(std::size_t n, const double* const* x, double* const* y,
                       std::int32_t* status) noexcept {
-    using Wide = typename P::Wide;
+    using Wide = typename P::template Wide<Deriv>;
     std::size_t refused = 0;
     std::size_t i = 0;
     for (; i + width<Wide> <= n; i += width<Wide>) {
@@ -126,12 +131,31 @@ std::size_t run(std::size_t n, bool deriv, const double* const* x, double* const
 
 // --- The liquid: sub-region 1 (liquid.cpp) --------------------------------
 
+// dylqh2o: the sub-region 1 tests with S = 0 accepted, then the density
+// with the slopes asked for; status 2 where refused.
+struct LiquidDensity {
+    static constexpr int inputs = 2, outputs = 3;
+    static constexpr bool slopes = true;
+    template <bool> using Wide = d16;
+    template <bool Deriv, class V>
+    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
+        using L = Lanes<V>;
+        region1::Region1<V> s{};
+        Slopes<V> d{};
+        MaskOf<V> ok = region1::form(s, x[0], x[1], true);
+        if (!L::none(ok)) {
+            ok = L::both(ok, region1::density<Deriv, Deriv>(s, d));
+        }
+        return Block<V>{{d.value, d.ddp, d.ddt}, refused_as(ok, 2)};
+    }
+};
+
 // enlqh2o: the sub-region 1 tests with S = 0 refused, then the enthalpy and
 // its slopes; status 2 where refused.
 struct LiquidEnthalpy {
     static constexpr int inputs = 2, outputs = 3;
     static constexpr bool slopes = true;
-    using Wide = d4;
+    template <bool> using Wide = d16;
     template <bool Deriv, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         using L = Lanes<V>;
@@ -151,7 +175,7 @@ struct LiquidEnthalpy {
 struct LiquidCompressibility {
     static constexpr int inputs = 2, outputs = 1;
     static constexpr bool slopes = false;
-    using Wide = d4;
+    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         using L = Lanes<V>;
@@ -172,7 +196,7 @@ struct LiquidCompressibility {
 struct LiquidViscosity {
     static constexpr int inputs = 2, outputs = 3;
     static constexpr bool slopes = true;
-    using Wide = d4;
+    template <bool> using Wide = d16;
     template <bool Deriv, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         Slopes<V> m{};
@@ -186,7 +210,7 @@ struct LiquidViscosity {
 struct LiquidKinematicViscosity {
     static constexpr int inputs = 2, outputs = 1;
     static constexpr bool slopes = false;
-    using Wide = d4;
+    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         using L = Lanes<V>;
@@ -210,7 +234,7 @@ struct LiquidKinematicViscosity {
 struct SteamDensity {
     static constexpr int inputs = 2, outputs = 3;
     static constexpr bool slopes = true;
-    using Wide = d4;
+    template <bool Deriv> using Wide = std::conditional_t<Deriv, d4, d8>;
     template <bool Deriv, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         region2::Region2<V> s;
@@ -225,7 +249,7 @@ struct SteamDensity {
 struct SteamCompressibility {
     static constexpr int inputs = 2, outputs = 1;
     static constexpr bool slopes = false;
-    using Wide = d4;
+    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         region2::Region2<V> s;
@@ -242,7 +266,7 @@ struct SteamCompressibility {
 struct SteamEnthalpy {
     static constexpr int inputs = 2, outputs = 3;
     static constexpr bool slopes = true;
-    using Wide = d4;
+    template <bool Deriv> using Wide = std::conditional_t<Deriv, d4, d8>;
     template <bool Deriv, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         region2::Region2<V> s;
@@ -258,7 +282,7 @@ struct SteamEnthalpy {
 struct SteamViscosity {
     static constexpr int inputs = 2, outputs = 3;
     static constexpr bool slopes = true;
-    using Wide = d4;
+    template <bool Deriv> using Wide = std::conditional_t<Deriv, d4, d8>;
     template <bool Deriv, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         region2::Region2<V> s;
@@ -274,7 +298,7 @@ struct SteamViscosity {
 struct SteamKinematicViscosity {
     static constexpr int inputs = 2, outputs = 1;
     static constexpr bool slopes = false;
-    using Wide = d4;
+    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         region2::Region2<V> s;
@@ -294,7 +318,7 @@ struct SteamKinematicViscosity {
 struct SurfaceTension {
     static constexpr int inputs = 1, outputs = 1;
     static constexpr bool slopes = false;
-    using Wide = d4;
+    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         const V sigma = surface_tension_line::surface_tension(x[0]);
@@ -313,7 +337,7 @@ struct SurfaceTension {
 struct BrineVapourPressure {
     static constexpr int inputs = 2, outputs = 1;
     static constexpr bool slopes = false;
-    using Wide = d4;
+    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         using L = Lanes<d4>;
@@ -371,7 +395,7 @@ struct BrineVapourPressure {
 struct BrineLiquidDensity {
     static constexpr int inputs = 3, outputs = 1;
     static constexpr bool slopes = false;
-    using Wide = d4;
+    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         using L = Lanes<d4>;
@@ -401,6 +425,8 @@ ProcedureBlocks procedure_blocks_avx2(std::int32_t procedure) noexcept {
     switch (procedure) {
     case HYDRIX_SURFTENH2O:
         return run<SurfaceTension>;
+    case HYDRIX_DYLQH2O:
+        return run<LiquidDensity>;
     case HYDRIX_ENLQH2O:
         return run<LiquidEnthalpy>;
     case HYDRIX_COMPLQH2O:

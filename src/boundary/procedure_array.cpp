@@ -2,10 +2,10 @@
 // one floating-point guard. Each element is one call of the procedure's body
 // (procedures.h), on locals preset to NaN, so an
 // element gets exactly the procedure's value and status, and NaN where the
-// procedure writes nothing. The saturation line and the liquid density go to
-// the array routines of src/batch, and on a processor with AVX2 every other
-// procedure but sateh2o to its vector lanes there (procedures_avx2.cpp), four
-// or more elements at a time: each element the same bits and status.
+// procedure writes nothing. The saturation line goes to the array routines of
+// src/batch, and on a processor with AVX2 every other procedure to its vector
+// lanes there (procedures_avx2.cpp), four to sixteen elements at a time: each
+// element the same bits and status.
 #include "hydrix.h"
 #include "hydrix_ext.h"
 
@@ -155,10 +155,6 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
             }
         }
         return 0;
-    }
-    if (procedure == HYDRIX_DYLQH2O) {
-        return hydrix::liquid_density_array(n, inputs[0], inputs[1], slopes, outputs[0], outputs[1],
-                                            outputs[2], status);
     }
     if (procedure == HYDRIX_SATEH2O) {
         return hydrix::saturation_temperature_array(n, inputs[0], inputs[1], outputs[0], outputs[1],

@@ -228,8 +228,18 @@ const char* input_kinds(int32_t procedure) {
     }
 }
 
-// Every combination of the procedure's grid values, in a fixed shuffled
-// order so that accepted and refused states share the blocks of four.
+// States where sub-region 1's radicand S comes out exactly 0 (found by
+// bisection on S(p) and a scan of the neighbouring doubles): the density
+// accepts them without slopes, the enthalpy refuses them, and the slopes
+// divide by sqrt(S) = 0.
+const double zero_radicand[][2] = {{373003.04603309685, 324.7900000000003},
+                                   {580896.12309749739, 325.16000000000031},
+                                   {995231.03454165102, 325.90000000000032},
+                                   {1818063.2017241039, 327.38000000000034}};
+
+// Every combination of the procedure's grid values, and for the procedures
+// of p and tc the states of S = 0, in a fixed shuffled order so that
+// accepted and refused states share the blocks of four.
 std::vector<std::vector<double>> dense_grid(int32_t procedure) {
     const std::string kinds = input_kinds(procedure);
     std::vector<std::vector<double>> axes;
@@ -247,6 +257,13 @@ std::vector<std::vector<double>> dense_grid(int32_t procedure) {
         }
         rows = next;
     }
+    if (kinds == "pt") {
+        for (int copy = 0; copy < 8; ++copy) {
+            for (const auto& [p, tc] : zero_radicand) {
+                rows.push_back({p, tc});
+            }
+        }
+    }
     std::mt19937_64 rng(27);
     std::shuffle(rows.begin(), rows.end(), rng);
     return rows;
@@ -263,17 +280,20 @@ std::vector<std::vector<double>> dense_grid(int32_t procedure) {
                                           const double* got, int32_t got_status) {
     double y[3] = {nan, nan, nan};
     const int32_t s = c.direct(deriv, x, y);
+    std::string at;
+    for (int k = 0; k < c.inputs; ++k) {
+        at += (k == 0 ? "" : ", ") + ::testing::PrintToString(x[k]);
+    }
     if (got_status != s) {
-        return ::testing::AssertionFailure()
-               << c.name << " deriv " << deriv << " at (" << x[0] << ", " << x[1] << ", " << x[2]
-               << "): status " << got_status << " against " << s;
+        return ::testing::AssertionFailure() << c.name << " deriv " << deriv << " at (" << at
+                                             << "): status " << got_status << " against " << s;
     }
     for (int k = 0; k < c.outputs; ++k) {
         const double want = s == 0 ? y[k] : nan;
         if (bits(got[k]) != bits(want) && !(std::isnan(got[k]) && std::isnan(want))) {
             return ::testing::AssertionFailure()
-                   << c.name << " deriv " << deriv << " at (" << x[0] << ", " << x[1] << ", "
-                   << x[2] << "): output " << k << " " << got[k] << " against " << want;
+                   << c.name << " deriv " << deriv << " at (" << at << "): output " << k << " "
+                   << got[k] << " against " << want;
         }
     }
     return ::testing::AssertionSuccess();
@@ -332,20 +352,20 @@ TEST(ProcedureArray, DenseGridIsTheProceduresOwnCall) {
     }
 }
 
-// Every count from 0 to 9 from every offset 0 to 3, both requests, with and
+// Every count from 0 to 37 from every offset 0 to 3, both requests, with and
 // without a status array, and without the slope arrays when no slope is
-// asked for: the blocks of four and the scalar remainder meet at every
-// place, each element is the direct call, and nothing is written before
-// the first element or past the last.
+// asked for: the blocks of sixteen, eight and four and the scalar remainder
+// meet at every place, each element is the direct call, and nothing is
+// written before the first element or past the last.
 TEST(ProcedureArray, ShortCountsAndOffsetsWriteTheirElementsOnly) {
-    constexpr std::size_t most = 9, width = most + 3 + 2;
+    constexpr std::size_t most = 37, width = most + 3 + 2;
     for (const Case& c : cases) {
         const std::vector<std::vector<double>> rows = dense_grid(c.procedure);
         for (std::size_t offset = 0; offset < 4; ++offset) {
             std::vector<std::vector<double>> in(c.inputs, std::vector<double>(width));
             for (int k = 0; k < c.inputs; ++k) {
                 for (std::size_t i = 0; i < width; ++i) {
-                    in[k][i] = rows[offset * width + i][k];
+                    in[k][i] = rows[(offset * width + i) % rows.size()][k];
                 }
             }
             for (std::size_t n = 0; n <= most; ++n) {
@@ -398,6 +418,19 @@ TEST(ProcedureArray, ShortCountsAndOffsetsWriteTheirElementsOnly) {
                 }
             }
         }
+    }
+}
+
+TEST(ProcedureArray, ZeroRadicandStatesAreTheEdgeTheyClaimToBe) {
+    for (const auto& [p, tc] : zero_radicand) {
+        double rho = nan, h = nan, unused = nan;
+        int32_t density = 0, enthalpy = 0, with_slopes = 0;
+        dylqh2o(&rho, &unused, &unused, 0, &p, &tc, &density);
+        enlqh2o(&h, &unused, &unused, 0, &p, &tc, &enthalpy);
+        dylqh2o(&rho, &unused, &unused, 1, &p, &tc, &with_slopes);
+        EXPECT_EQ(density, 0) << p << " Pa, " << tc << " degC";
+        EXPECT_EQ(enthalpy, 2) << p << " Pa, " << tc << " degC";
+        EXPECT_EQ(with_slopes, 2) << p << " Pa, " << tc << " degC";
     }
 }
 
