@@ -100,8 +100,10 @@ using ProcedureBlocks = std::size_t (*)(std::size_t n, bool deriv, const double*
 #if HYDRIX_BATCH_AVX2
 // The lanes of a procedure (a selector of hydrix_procedure_array) with AVX2,
 // or null for one that has none here; call it only where avx2_available()
-// says so.
+// says so. With AVX-512 likewise, only where avx512_available() says so
+// (the brine has AVX2's lanes alone).
 ProcedureBlocks procedure_blocks_avx2(std::int32_t procedure) noexcept;
+ProcedureBlocks procedure_blocks_avx512(std::int32_t procedure) noexcept;
 #endif
 
 } // namespace hydrix

@@ -1,20 +1,17 @@
 // The procedures of hydrix_procedure_array in vector lanes, with AVX2 (this
 // file is compiled for it; procedure_array.cpp calls it only on a processor
-// that has it). Each procedure runs the formula templates of its scalar call
-// (region1.h, region2.h, saturation_line.h, surface_tension.h) on a lane
-// type of four or eight states, with the validity tests of the scalar call
-// as masks, so every element gets the bits and the status of the procedure
-// itself: the outputs it writes, NaN in every output where it refuses the
-// state, NaN in the slopes it was not asked for.
+// that has it): the kernels of procedures_lanes.h, and the brine's here, on
+// four to sixteen states a block, so every element gets the bits and the
+// status of the procedure itself: the outputs it writes, NaN in every output
+// where it refuses the state, NaN in the slopes it was not asked for.
 #include "batch/batch.h"
 
 #include "batch/blocks_avx2.h"
 #include "batch/lanes_avx2.h"
+#include "batch/procedures_lanes.h"
 #include "brine/brine.h"
 #include "brine/haas.h"
 #include "liquid/region1.h"
-#include "saturation/surface_tension.h"
-#include "steam/region2.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +20,10 @@
 namespace hydrix {
 namespace {
 
-template <class V> using MaskOf = typename Lanes<V>::Mask;
+using namespace procedure_lanes;
 
 // One block of a procedure: its outputs, and each lane's status (0 where
-// the procedure accepts the state) as a 64-bit integer per lane; MaskOf<V>{}
-// for a procedure that accepts every state.
+// the procedure accepts the state) as a 64-bit integer per lane.
 template <class V> struct Block {
     V y[3];
     MaskOf<V> status;
@@ -85,12 +81,30 @@ template <class V>
     return refused;
 }
 
+// The lanes of each block of a procedure, with and without the slopes: the
+// fastest measured on Zen 3, as for the whole states: sixteen for the liquid,
+// whose chain (the root, the power, the divisions) is long beside its work;
+// eight for steam without slopes, four with them; four for the rest.
+template <class P, bool Deriv> struct Wide { using type = d4; };
+template <bool Deriv> struct Wide<LiquidEnthalpy, Deriv> { using type = d16; };
+template <bool Deriv> struct Wide<LiquidViscosity, Deriv> { using type = d16; };
+template <> struct Wide<SteamDensity, false> { using type = d8; };
+template <> struct Wide<SteamEnthalpy, false> { using type = d8; };
+template <> struct Wide<SteamViscosity, false> { using type = d8; };
+
+// A kernel's outcome as the statuses of its block: P::refused where a lane
+// is refused. The brine's density gives its statuses itself (coded).
+template <class P, class V>
+[[gnu::always_inline]] inline Block<V> block_of(const Outcome<V>& o) noexcept {
+    return Block<V>{{o.y[0], o.y[1], o.y[2]}, refused_as(o.ok, P::refused)};
+}
+template <class P, class V>
+[[gnu::always_inline]] inline Block<V> block_of(const Block<V>& b) noexcept {
+    return b;
+}
+
 // The blocks of a procedure P over elements [0, n), n a multiple of four:
-// blocks of P's lane type Wide (with or without the slopes) while they fit,
-// then of four. The widths are the fastest measured on Zen 3, as for the
-// whole states: sixteen for the liquid, whose chain (the root, the power, the
-// divisions) is long beside its work; eight for steam without slopes, four
-// with them; four for the rest.
+// blocks of its wide lane type while they fit, then of four.
 template <class P, bool Deriv, class V>
 [[gnu::always_inline]] inline std::size_t one_block(const double* const* x, double* const* y,
                                                     std::size_t i, std::int32_t* status) noexcept {
@@ -99,18 +113,18 @@ template <class P, bool Deriv, class V>
     for (int k = 0; k < P::inputs; ++k) {
         in[k] = load<V>(x[k] + i);
     }
-    const Block<V> b = P::template block<Deriv, V>(in);
+    const Block<V> b = block_of<P, V>(P::template block<Deriv, V>(in));
     return write(b, P::outputs, Deriv ? P::outputs : 1, y, i, status);
 }
 
 template <class P, bool Deriv>
 std::size_t blocks_of(std::size_t n, const double* const* x, double* const* y,
                       std::int32_t* status) noexcept {
-    using Wide = typename P::template Wide<Deriv>;
+    using W = typename Wide<P, Deriv>::type;
     std::size_t refused = 0;
     std::size_t i = 0;
-    for (; i + width<Wide> <= n; i += width<Wide>) {
-        refused += one_block<P, Deriv, Wide>(x, y, i, status);
+    for (; i + width<W> <= n; i += width<W>) {
+        refused += one_block<P, Deriv, W>(x, y, i, status);
     }
     for (; i + 4 <= n; i += 4) {
         refused += one_block<P, Deriv, d4>(x, y, i, status);
@@ -129,203 +143,6 @@ std::size_t run(std::size_t n, bool deriv, const double* const* x, double* const
     return blocks_of<P, false>(n, x, y, status);
 }
 
-// --- The liquid: sub-region 1 (liquid.cpp) --------------------------------
-
-// dylqh2o: the sub-region 1 tests with S = 0 accepted, then the density
-// with the slopes asked for; status 2 where refused.
-struct LiquidDensity {
-    static constexpr int inputs = 2, outputs = 3;
-    static constexpr bool slopes = true;
-    template <bool> using Wide = d16;
-    template <bool Deriv, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        using L = Lanes<V>;
-        region1::Region1<V> s{};
-        Slopes<V> d{};
-        MaskOf<V> ok = region1::form(s, x[0], x[1], true);
-        if (!L::none(ok)) {
-            ok = L::both(ok, region1::density<Deriv, Deriv>(s, d));
-        }
-        return Block<V>{{d.value, d.ddp, d.ddt}, refused_as(ok, 2)};
-    }
-};
-
-// enlqh2o: the sub-region 1 tests with S = 0 refused, then the enthalpy and
-// its slopes; status 2 where refused.
-struct LiquidEnthalpy {
-    static constexpr int inputs = 2, outputs = 3;
-    static constexpr bool slopes = true;
-    template <bool> using Wide = d16;
-    template <bool Deriv, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        using L = Lanes<V>;
-        region1::Region1<V> s{};
-        Slopes<V> e{};
-        MaskOf<V> ok = region1::form(s, x[0], x[1], false);
-        if (!L::none(ok)) {
-            ok = L::both(ok, region1::enthalpy<Deriv>(s, e));
-        }
-        return Block<V>{{e.value, e.ddp, e.ddt}, refused_as(ok, 2)};
-    }
-};
-
-// complqh2o: the density's tests (S = 0 accepted), kappa = (1/rho) drho/dp
-// as the pressure slope times the specific volume, refused where it is not
-// finite.
-struct LiquidCompressibility {
-    static constexpr int inputs = 2, outputs = 1;
-    static constexpr bool slopes = false;
-    template <bool> using Wide = d4;
-    template <bool, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        using L = Lanes<V>;
-        region1::Region1<V> s{};
-        Slopes<V> d{};
-        V volume = L::splat(0.0);
-        MaskOf<V> ok = region1::form(s, x[0], x[1], true);
-        if (!L::none(ok)) {
-            ok = L::both(ok, region1::density<true, false>(s, d, volume));
-        }
-        const V k = d.ddp * volume;
-        ok = L::both(ok, L::finite(k));
-        return Block<V>{{k, k, k}, refused_as(ok, 2)};
-    }
-};
-
-// vdilqh2o: the viscosity and its slopes, no validity test.
-struct LiquidViscosity {
-    static constexpr int inputs = 2, outputs = 3;
-    static constexpr bool slopes = true;
-    template <bool> using Wide = d16;
-    template <bool Deriv, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        Slopes<V> m{};
-        region1::viscosity<Deriv>(x[0], x[1], m);
-        return Block<V>{{m.value, m.ddp, m.ddt}, MaskOf<V>{}};
-    }
-};
-
-// vkilqh2o: the density's tests, nu = mu times the specific volume, refused
-// where it is not finite.
-struct LiquidKinematicViscosity {
-    static constexpr int inputs = 2, outputs = 1;
-    static constexpr bool slopes = false;
-    template <bool> using Wide = d4;
-    template <bool, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        using L = Lanes<V>;
-        region1::Region1<V> s{};
-        Slopes<V> d{}, m{};
-        V volume = L::splat(0.0);
-        MaskOf<V> ok = region1::form(s, x[0], x[1], true);
-        region1::viscosity<false>(x[0], x[1], m);
-        if (!L::none(ok)) {
-            ok = L::both(ok, region1::density<false, false>(s, d, volume));
-        }
-        const V nu = m.value * volume;
-        ok = L::both(ok, L::finite(nu));
-        return Block<V>{{nu, nu, nu}, refused_as(ok, 2)};
-    }
-};
-
-// --- Steam: sub-region 2 (steam.cpp), no validity test --------------------
-
-// dyvph2o: the density, with both slopes on request.
-struct SteamDensity {
-    static constexpr int inputs = 2, outputs = 3;
-    static constexpr bool slopes = true;
-    template <bool Deriv> using Wide = std::conditional_t<Deriv, d4, d8>;
-    template <bool Deriv, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        region2::Region2<V> s;
-        Slopes<V> d{};
-        region2::form<Deriv, false>(s, x[0], x[1]);
-        region2::density<Deriv, Deriv>(s, d);
-        return Block<V>{{d.value, d.ddp, d.ddt}, MaskOf<V>{}};
-    }
-};
-
-// compvph2o: the pressure slope of the density times the specific volume.
-struct SteamCompressibility {
-    static constexpr int inputs = 2, outputs = 1;
-    static constexpr bool slopes = false;
-    template <bool> using Wide = d4;
-    template <bool, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        region2::Region2<V> s;
-        Slopes<V> d{};
-        V volume;
-        region2::form<false, false>(s, x[0], x[1]);
-        region2::density<true, false>(s, d, volume);
-        const V k = d.ddp * volume;
-        return Block<V>{{k, k, k}, MaskOf<V>{}};
-    }
-};
-
-// envph2o: the enthalpy, with both slopes on request.
-struct SteamEnthalpy {
-    static constexpr int inputs = 2, outputs = 3;
-    static constexpr bool slopes = true;
-    template <bool Deriv> using Wide = std::conditional_t<Deriv, d4, d8>;
-    template <bool Deriv, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        region2::Region2<V> s;
-        Slopes<V> e{};
-        region2::form<true, Deriv>(s, x[0], x[1]);
-        region2::enthalpy<Deriv>(s, e);
-        return Block<V>{{e.value, e.ddp, e.ddt}, MaskOf<V>{}};
-    }
-};
-
-// vdivph2o: the density with its slopes on request, then the viscosity
-// correlation in tc and the density.
-struct SteamViscosity {
-    static constexpr int inputs = 2, outputs = 3;
-    static constexpr bool slopes = true;
-    template <bool Deriv> using Wide = std::conditional_t<Deriv, d4, d8>;
-    template <bool Deriv, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        region2::Region2<V> s;
-        Slopes<V> d{}, m{};
-        region2::form<Deriv, false>(s, x[0], x[1]);
-        region2::density<Deriv, Deriv>(s, d);
-        region2::viscosity<Deriv>(x[1], d, m);
-        return Block<V>{{m.value, m.ddp, m.ddt}, MaskOf<V>{}};
-    }
-};
-
-// vkivph2o: the viscosity times the specific volume.
-struct SteamKinematicViscosity {
-    static constexpr int inputs = 2, outputs = 1;
-    static constexpr bool slopes = false;
-    template <bool> using Wide = d4;
-    template <bool, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        region2::Region2<V> s;
-        Slopes<V> d{}, m{};
-        V volume;
-        region2::form<false, false>(s, x[0], x[1]);
-        region2::density<false, false>(s, d, volume);
-        region2::viscosity<false>(x[1], d, m);
-        const V nu = m.value * volume;
-        return Block<V>{{nu, nu, nu}, MaskOf<V>{}};
-    }
-};
-
-// --- The saturation line ---------------------------------------------------
-
-// surftenh2o: the surface tension at tc.
-struct SurfaceTension {
-    static constexpr int inputs = 1, outputs = 1;
-    static constexpr bool slopes = false;
-    template <bool> using Wide = d4;
-    template <bool, class V>
-    [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
-        const V sigma = surface_tension_line::surface_tension(x[0]);
-        return Block<V>{{sigma, sigma, sigma}, MaskOf<V>{}};
-    }
-};
-
 // --- Brine: the Haas correlations (brine.cpp) -------------------------------
 
 // saprbrinehaas1976: the vapour pressure at the equivalent pure-water
@@ -337,7 +154,6 @@ struct SurfaceTension {
 struct BrineVapourPressure {
     static constexpr int inputs = 2, outputs = 1;
     static constexpr bool slopes = false;
-    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         using L = Lanes<d4>;
@@ -395,7 +211,6 @@ struct BrineVapourPressure {
 struct BrineLiquidDensity {
     static constexpr int inputs = 3, outputs = 1;
     static constexpr bool slopes = false;
-    template <bool> using Wide = d4;
     template <bool, class V>
     [[gnu::always_inline]] static Block<V> block(const V (&x)[inputs]) noexcept {
         using L = Lanes<d4>;
@@ -425,8 +240,6 @@ ProcedureBlocks procedure_blocks_avx2(std::int32_t procedure) noexcept {
     switch (procedure) {
     case HYDRIX_SURFTENH2O:
         return run<SurfaceTension>;
-    case HYDRIX_DYLQH2O:
-        return run<LiquidDensity>;
     case HYDRIX_ENLQH2O:
         return run<LiquidEnthalpy>;
     case HYDRIX_COMPLQH2O:

@@ -2,9 +2,10 @@
 // one floating-point guard. Each element is one call of the procedure's body
 // (procedures.h), on locals preset to NaN, so an
 // element gets exactly the procedure's value and status, and NaN where the
-// procedure writes nothing. The saturation line goes to the array routines of
-// src/batch, and on a processor with AVX2 every other procedure to its vector
-// lanes there (procedures_avx2.cpp), four to sixteen elements at a time: each
+// procedure writes nothing. The saturation line and the liquid density go to
+// the array routines of src/batch, and every other procedure to its vector
+// lanes there (procedures_avx512.cpp on a processor with AVX-512, else
+// procedures_avx2.cpp with AVX2), four to sixteen elements at a time: each
 // element the same bits and status.
 #include "hydrix.h"
 #include "hydrix_ext.h"
@@ -156,11 +157,20 @@ HYDRIX_EXT_API size_t hydrix_procedure_array(int32_t procedure, size_t n, int32_
         }
         return 0;
     }
+    if (procedure == HYDRIX_DYLQH2O) {
+        return hydrix::liquid_density_array(n, inputs[0], inputs[1], slopes, outputs[0], outputs[1],
+                                            outputs[2], status);
+    }
     if (procedure == HYDRIX_SATEH2O) {
         return hydrix::saturation_temperature_array(n, inputs[0], inputs[1], outputs[0], outputs[1],
                                                     status);
     }
 #if HYDRIX_BATCH_AVX2
+    if (hydrix::avx512_available()) {
+        if (const hydrix::ProcedureBlocks lanes = hydrix::procedure_blocks_avx512(procedure)) {
+            return in_lanes(lanes, procedure, n, deriv, inputs, outputs, status);
+        }
+    }
     if (hydrix::avx2_available()) {
         if (const hydrix::ProcedureBlocks lanes = hydrix::procedure_blocks_avx2(procedure)) {
             return in_lanes(lanes, procedure, n, deriv, inputs, outputs, status);

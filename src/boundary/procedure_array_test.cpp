@@ -4,6 +4,7 @@
 #include "hydrix.h"
 #include "hydrix_ext.h"
 
+#include "batch/batch.h"
 #include "bits.h"
 
 #include <gtest/gtest.h>
@@ -280,28 +281,74 @@ std::vector<std::vector<double>> dense_grid(int32_t procedure) {
                                           const double* got, int32_t got_status) {
     double y[3] = {nan, nan, nan};
     const int32_t s = c.direct(deriv, x, y);
-    std::string at;
-    for (int k = 0; k < c.inputs; ++k) {
-        at += (k == 0 ? "" : ", ") + ::testing::PrintToString(x[k]);
-    }
+    const auto at = [&] {
+        std::string text;
+        for (int k = 0; k < c.inputs; ++k) {
+            text += (k == 0 ? "" : ", ") + ::testing::PrintToString(x[k]);
+        }
+        return text;
+    };
     if (got_status != s) {
-        return ::testing::AssertionFailure() << c.name << " deriv " << deriv << " at (" << at
+        return ::testing::AssertionFailure() << c.name << " deriv " << deriv << " at (" << at()
                                              << "): status " << got_status << " against " << s;
     }
     for (int k = 0; k < c.outputs; ++k) {
         const double want = s == 0 ? y[k] : nan;
         if (bits(got[k]) != bits(want) && !(std::isnan(got[k]) && std::isnan(want))) {
             return ::testing::AssertionFailure()
-                   << c.name << " deriv " << deriv << " at (" << at << "): output " << k << " "
+                   << c.name << " deriv " << deriv << " at (" << at() << "): output " << k << " "
                    << got[k] << " against " << want;
         }
     }
     return ::testing::AssertionSuccess();
 }
 
-// Every procedure four or more elements at a time where the processor can,
-// on its dense grid with a count that leaves a remainder of three, both
-// requests, against one direct call per element, bit for bit. Every
+// The ways an array is computed: the C entry point, which takes the widest
+// lanes the processor has, and each set of lanes this processor can run
+// called on its own (the blocks of four; the rest by the entry point), so
+// that the AVX2 lanes are held to the scalar calls on a processor that
+// would take AVX-512's.
+using Lookup = hydrix::ProcedureBlocks (*)(int32_t) noexcept;
+
+struct Way {
+    const char* name;
+    Lookup lanes; // null: the entry point itself
+};
+
+std::vector<Way> ways() {
+    std::vector<Way> w{{"entry point", nullptr}};
+#if HYDRIX_BATCH_AVX2
+    if (hydrix::avx2_available()) {
+        w.push_back({"AVX2", hydrix::procedure_blocks_avx2});
+    }
+    if (hydrix::avx512_available()) {
+        w.push_back({"AVX-512", hydrix::procedure_blocks_avx512});
+    }
+#endif
+    return w;
+}
+
+std::size_t call(const Way& way, int32_t procedure, std::size_t n, int32_t deriv,
+                 const double* const* inputs, double* const* outputs, int32_t* status) {
+    const hydrix::ProcedureBlocks lanes = way.lanes != nullptr ? way.lanes(procedure) : nullptr;
+    if (lanes == nullptr) {
+        return hydrix_procedure_array(procedure, n, deriv, inputs, outputs, status);
+    }
+    const std::size_t done = n - n % 4;
+    const std::size_t refused = lanes(done, (deriv & 1) != 0, inputs, outputs, status);
+    const double* rest_in[3] = {nullptr, nullptr, nullptr};
+    double* rest_out[3] = {nullptr, nullptr, nullptr};
+    for (int k = 0; k < 3; ++k) {
+        rest_in[k] = inputs[k] != nullptr ? inputs[k] + done : nullptr;
+        rest_out[k] = outputs[k] != nullptr ? outputs[k] + done : nullptr;
+    }
+    return refused + hydrix_procedure_array(procedure, n - done, deriv, rest_in, rest_out,
+                                            status != nullptr ? status + done : nullptr);
+}
+
+// Every procedure four or more elements at a time, each way, on its dense
+// grid with a count that leaves a remainder of three, both requests, against
+// one direct call per element, bit for bit. Every
 // procedure accepts a good part of its grid, and one with a range refuses a
 // good part too.
 TEST(ProcedureArray, DenseGridIsTheProceduresOwnCall) {
@@ -317,48 +364,52 @@ TEST(ProcedureArray, DenseGridIsTheProceduresOwnCall) {
             }
             inputs[k] = in[k].data();
         }
-        for (int32_t deriv : {0, 1}) {
-            std::vector<std::vector<double>> out(c.outputs, std::vector<double>(n, 1.0));
-            double* outputs[3] = {nullptr, nullptr, nullptr};
-            for (int k = 0; k < c.outputs; ++k) {
-                outputs[k] = out[k].data();
-            }
-            std::vector<int32_t> status(n, -1);
-            const std::size_t refused =
-                hydrix_procedure_array(c.procedure, n, deriv, inputs, outputs, status.data());
-            std::size_t want_refused = 0, differ = 0;
-            for (std::size_t i = 0; i < n; ++i) {
-                double got[3] = {nan, nan, nan};
+        for (const Way& way : ways()) {
+            for (int32_t deriv : {0, 1}) {
+                std::vector<std::vector<double>> out(c.outputs, std::vector<double>(n, 1.0));
+                double* outputs[3] = {nullptr, nullptr, nullptr};
                 for (int k = 0; k < c.outputs; ++k) {
-                    got[k] = out[k][i];
+                    outputs[k] = out[k].data();
                 }
-                want_refused += status[i] != 0 ? 1u : 0u;
-                const auto same = same_as_direct(c, deriv, rows[i].data(), got, status[i]);
-                if (!same && ++differ <= 5) {
-                    ADD_FAILURE() << same.message();
+                std::vector<int32_t> status(n, -1);
+                const std::size_t refused =
+                    call(way, c.procedure, n, deriv, inputs, outputs, status.data());
+                std::size_t want_refused = 0, differ = 0;
+                for (std::size_t i = 0; i < n; ++i) {
+                    double got[3] = {nan, nan, nan};
+                    for (int k = 0; k < c.outputs; ++k) {
+                        got[k] = out[k][i];
+                    }
+                    want_refused += status[i] != 0 ? 1u : 0u;
+                    const auto same = same_as_direct(c, deriv, rows[i].data(), got, status[i]);
+                    if (!same && ++differ <= 5) {
+                        ADD_FAILURE() << way.name << ": " << same.message();
+                    }
                 }
-            }
-            EXPECT_EQ(differ, 0u) << c.name << " deriv " << deriv << ": elements that differ";
-            EXPECT_EQ(refused, want_refused) << c.name;
-            EXPECT_GT(n - refused, n / 10) << c.name;
-            const bool ranged = c.procedure == HYDRIX_SATEH2O || c.procedure == HYDRIX_DYLQH2O ||
-                                c.procedure == HYDRIX_COMPLQH2O || c.procedure == HYDRIX_ENLQH2O ||
-                                c.procedure == HYDRIX_VKILQH2O ||
-                                c.procedure == HYDRIX_DYLQBRINEHAAS1970;
-            if (ranged) {
-                EXPECT_GT(refused, n / 10) << c.name << ": the grid reaches beyond the range";
+                EXPECT_EQ(differ, 0u)
+                    << way.name << ", " << c.name << " deriv " << deriv << ": elements that differ";
+                EXPECT_EQ(refused, want_refused) << c.name;
+                EXPECT_GT(n - refused, n / 10) << c.name;
+                const bool ranged =
+                    c.procedure == HYDRIX_SATEH2O || c.procedure == HYDRIX_DYLQH2O ||
+                    c.procedure == HYDRIX_COMPLQH2O || c.procedure == HYDRIX_ENLQH2O ||
+                    c.procedure == HYDRIX_VKILQH2O || c.procedure == HYDRIX_DYLQBRINEHAAS1970;
+                if (ranged) {
+                    EXPECT_GT(refused, n / 10) << c.name << ": the grid reaches beyond the range";
+                }
             }
         }
     }
 }
 
-// Every count from 0 to 37 from every offset 0 to 3, both requests, with and
+// Every count from 0 to 37 from every offset 0 to 3, each way, both requests, with and
 // without a status array, and without the slope arrays when no slope is
 // asked for: the blocks of sixteen, eight and four and the scalar remainder
 // meet at every place, each element is the direct call, and nothing is
 // written before the first element or past the last.
 TEST(ProcedureArray, ShortCountsAndOffsetsWriteTheirElementsOnly) {
     constexpr std::size_t most = 37, width = most + 3 + 2;
+    const std::vector<Way> all_ways = ways();
     for (const Case& c : cases) {
         const std::vector<std::vector<double>> rows = dense_grid(c.procedure);
         for (std::size_t offset = 0; offset < 4; ++offset) {
@@ -369,9 +420,10 @@ TEST(ProcedureArray, ShortCountsAndOffsetsWriteTheirElementsOnly) {
                 }
             }
             for (std::size_t n = 0; n <= most; ++n) {
-                for (int way = 0; way < 4; ++way) {
-                    const int32_t deriv = way & 1;
-                    const bool with_status = (way & 2) != 0;
+                for (int form = 0; form < 4 * static_cast<int>(all_ways.size()); ++form) {
+                    const Way& way = all_ways[form / 4];
+                    const int32_t deriv = form & 1;
+                    const bool with_status = (form & 2) != 0;
                     std::vector<std::vector<double>> out(c.outputs,
                                                          std::vector<double>(width, 1.0));
                     std::vector<int32_t> status(width, -1);
@@ -385,8 +437,8 @@ TEST(ProcedureArray, ShortCountsAndOffsetsWriteTheirElementsOnly) {
                         outputs[k] = slope && deriv == 0 ? nullptr : out[k].data() + 1 + offset;
                     }
                     const std::size_t refused =
-                        hydrix_procedure_array(c.procedure, n, deriv, inputs, outputs,
-                                               with_status ? status.data() + 1 + offset : nullptr);
+                        call(way, c.procedure, n, deriv, inputs, outputs,
+                             with_status ? status.data() + 1 + offset : nullptr);
                     std::size_t want_refused = 0;
                     for (std::size_t i = 0; i < width; ++i) {
                         const bool inside = i >= 1 + offset && i < 1 + offset + n;
@@ -412,7 +464,7 @@ TEST(ProcedureArray, ShortCountsAndOffsetsWriteTheirElementsOnly) {
                         const int32_t s = c.direct(deriv, x, y);
                         want_refused += s != 0 ? 1u : 0u;
                         ASSERT_TRUE(same_as_direct(c, deriv, x, got, with_status ? status[i] : s))
-                            << "n " << n << " offset " << offset << " element " << i;
+                            << way.name << ", n " << n << " offset " << offset << " element " << i;
                     }
                     ASSERT_EQ(refused, want_refused) << c.name << " n " << n;
                 }
