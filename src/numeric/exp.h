@@ -361,6 +361,61 @@ template <class M> [[gnu::always_inline]] inline double with(double x) noexcept 
     return exp_detail::with<fused::Plain>(x);
 }
 
+namespace exp_detail {
+
+// exp(x) for |x| <= small_range without the reduction by ln 2 (the result,
+// in [0.502, 1.99], needs no scaling): j = round(256 x) by the addition of
+// 1.5 2^52 (256 x is exact), r = x - j/256 exact (j/256 is exact, and for
+// j != 0 x and j/256 are within a factor 2 of each other, |r| <= 2^-9, so
+// the difference is exact by Sterbenz's lemma; for j = 0, r = x), and
+// exp(x) = E_j exp(r) with E_j = e^(j/256) = E_hi + E_lo (106 bits,
+// cr_table::exp_small), evaluated as quick_plain does: E_hi + (E_hi r +
+// (((E_hi r^2) (1/2 + r/6) + E_lo (1 + r)) + (E_hi r^2) r^2 (1/24 +
+// r/120))). Errors, relative to E_hi: the rounding of E_hi r 2^-62, that of
+// the bracket's last sum 2^-62 (1 + 2^-9), the series' truncation (r^6/720)
+// 2^-63.5, the small terms' roundings below 2^-69 and the table 2^-106; in
+// all below 2^-60.76. The reduction itself adds nothing (r is exact), so
+// the same quick_error = 2^-60.5 bounds it, and quick_decides' test holds
+// (y in (1/2, 2): half an ulp 2^-54 up to 1, 2^-53 above; the absolute
+// error below 2 bound since E_hi < 1.99). `remainder` (for the tests)
+// takes ey.
+constexpr double small_range = 0.6875; // 176/256: e^-0.6875 > 1/2
+[[gnu::always_inline]] inline bool small_body(double x, double& y, double* remainder) noexcept {
+    const double t = x * 256.0 + shift;
+    const double jd = t - shift;
+    const auto j = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
+    const double r = x - jd * 0x1p-8; // exact
+    const double* E = cr_table::exp_small[j + cr_table::exp_small_rows];
+    const double E_hi = E[0], E_lo = E[1];
+    const double r2 = r * r;
+    const double a = mul_add(r, 1.0 / 6.0, 0.5);
+    const double b = mul_add(r, 1.0 / 120.0, 1.0 / 24.0);
+    const double E_r2 = E_hi * r2;
+    const double low = mul_add(E_lo, r, E_lo);
+    const double w = mul_add(E_hi, r, mul_add(E_r2, a, low) + (E_r2 * r2) * b);
+    y = E_hi + w;
+    const double ey = w - (y - E_hi); // |E_hi| >= |w|
+    if (remainder != nullptr) {
+        *remainder = ey;
+    }
+    return quick_decides(y, ey, quick_error);
+}
+
+} // namespace exp_detail
+
+// exp(x), correctly rounded to nearest: the same bits as exp(x), sooner for
+// |x| <= 0.6875 (the argument of sub-region 2's X over the steam range),
+// where it needs no reduction by ln 2; the undecided roundings and every
+// other x (NaN included) go to exp's own paths.
+[[gnu::noinline]] inline double exp_small(double x) noexcept {
+    double y;
+    if (exp_detail::magnitude(x) <= exp_detail::small_range &&
+        exp_detail::small_body(x, y, nullptr)) {
+        return y;
+    }
+    return hydrix::exp(x);
+}
+
 } // namespace hydrix
 
 #endif

@@ -72,6 +72,7 @@ const Function functions[] = {
     {"exp", [](double x) { return hydrix::exp(x); }},
     {"exp.accurate", exp_accurate},
     {"exp.fused", exp_fused, true},
+    {"exp.small", exp_small},
     {"log", [](double x) { return hydrix::log(x); }},
     {"log.accurate", log_accurate},
     {"log.plain", log_detail::plain},

@@ -312,6 +312,74 @@ TEST(CorrectRounding, QuickPathErrorBound) {
     }
 }
 
+// The short exp (exp.h: exp_small) gives exp's bits: on exp's hard cases
+// (those inside its range decided by its own path or handed on), on random
+// arguments over its range and past its ends, and on its ends, one ulp
+// beyond them and the special values. Its bound: y + ey against exp(x) on
+// 192 bits, the largest error met printed beside quick_error.
+TEST(CorrectRounding, ShortExp) {
+    int inside = 0;
+    for (const Case& c : hard_cases()) {
+        if (c.name == "exp") {
+            inside += std::fabs(c.x) <= exp_detail::small_range;
+            EXPECT_EQ(bits(exp_small(c.x)), c.want) << "exp_small(" << c.x << ") " << c.distance;
+        }
+    }
+    EXPECT_GT(inside, 10);
+    std::mt19937_64 rng(176);
+    std::uniform_real_distribution<double> u(-0.8, 0.8);
+    int differ = 0, misrounded = 0;
+    for (int i = 0; i < 2000000; ++i) {
+        // every eighth argument tiny: 2^-60 to 2^-1 by its exponent
+        const double x = (i & 7) ? u(rng)
+                                 : std::ldexp(u(rng) > 0.0 ? 1.0 : -1.0,
+                                              -static_cast<int>(rng() % 60)) *
+                                       (1.0 + 0x1p-52 * static_cast<double>(rng() >> 12));
+        const std::uint64_t got = bits(exp_small(x));
+        differ += got != bits(hydrix::exp(x));
+        if (i % 50 == 0) {
+            misrounded += got != bits(exp_accurate(x));
+        }
+    }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(misrounded, 0);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double end = exp_detail::small_range;
+    for (const double x : {0.0, -0.0, end, -end, std::nextafter(end, 1.0), std::nextafter(-end, -1.0),
+                           std::nextafter(end, 0.0), std::nextafter(-end, 0.0), 0x1p-54, -0x1p-54,
+                           0x1p-53, -0x1p-53, std::numeric_limits<double>::denorm_min(), 1.0 / 512,
+                           -1.0 / 512, 1000.0, -1000.0, inf, -inf}) {
+        EXPECT_EQ(bits(exp_small(x)), bits(hydrix::exp(x))) << "exp_small(" << x << ")";
+        if (std::fabs(x) >= 0x1p-54 && std::fabs(x) < 700.0) {
+            EXPECT_EQ(bits(exp_small(x)), bits(exp_accurate(x))) << "exp_small(" << x << ")";
+        }
+    }
+    EXPECT_TRUE(std::isnan(exp_small(std::numeric_limits<double>::quiet_NaN())));
+
+    double worst_error = 0.0;
+    std::uniform_real_distribution<double> in(-end, end);
+    for (int i = 0; i < 200000; ++i) {
+        const double x = in(rng);
+        double y, ey;
+        exp_detail::small_body(x, y, &ey);
+        using W = multiword::Fixed<7>;
+        int k;
+        W E = multiword::exp(multiword::from_double<7>(x), k); // exp(x) = E 2^k
+        for (; k > 0; --k) {
+            E = multiword::add(E, E);
+        }
+        for (; k < 0; ++k) {
+            E = multiword::shift_down(E, 1);
+        }
+        const W D = multiword::sub(
+            E, multiword::add(multiword::from_double<7>(y), multiword::from_double<7>(ey)));
+        worst_error = std::max(worst_error, std::fabs(multiword::approx(D)) / y);
+    }
+    std::printf("short exp: worst error 2^%.2f relative, %.3f of the bound\n", std::log2(worst_error),
+                worst_error / exp_detail::quick_error);
+    EXPECT_LT(worst_error, exp_detail::quick_error);
+}
+
 TEST(CorrectRounding, SpecialValues) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -22,6 +22,8 @@
 #include "numeric/lanes.h"
 #include "numeric/taylor_shift.h"
 
+#include <type_traits>
+
 namespace hydrix {
 namespace region2 {
 
@@ -218,7 +220,15 @@ template <class V> struct Region2 {
 template <bool Moments, bool Terms, class V>
 [[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
     using Ln = Lanes<V>;
-    const V X = Ln::exp(bx_0 - bx_t * tc);
+    // One state: the short exp (the argument lies in [-0.503, 0.442] over
+    // 0-800 °C, within its range up to 957 °C): the same bits as Ln::exp,
+    // and the chain starts sooner.
+    V X;
+    if constexpr (std::is_same<V, double>::value) {
+        X = exp_small(bx_0 - bx_t * tc);
+    } else {
+        X = Ln::exp(bx_0 - bx_t * tc);
+    }
     const V theta = (tc + T0) * inv_Tc;
     const V beta = p * inv_pc;
     s.theta = theta;

@@ -6,7 +6,8 @@ mpmath: every result must be the double nearest the exact value.
 
 DRIVER is the rounding_driver program (it reads "name hexbits" lines and
 writes the result's bits; "name.accurate" takes the accurate path for every
-argument, "name.plain" and "name.fused" the quick path with two roundings
+argument, "exp.small" the short exp for small arguments, "name.plain" and
+"name.fused" the quick path with two roundings
 per multiply-add or with fused ones; the fused rows are skipped, and say so,
 on a processor without FMA). For each function and range, N arguments (default
 2000) are drawn by Python's Mersenne twister and built from integers (a
@@ -33,6 +34,8 @@ RANGES = [
     ("exp", "+-[2^-54, 2^-1]", "bits", (-54, -1, 0)),
     ("exp", "subnormal results [-745.1, -708.3]", "uniform", (-745.1, -708.3)),
     ("exp", "next to overflow [709.7, 709.78]", "uniform", (709.7, 709.78)),
+    ("exp.small", "[-0.8, 0.8] (its short path and past it)", "uniform", (-0.8, 0.8)),
+    ("exp.small", "+-[2^-54, 2^-1]", "bits", (-54, -1, 0)),
     ("log", "all positive normal doubles", "bits", (-1022, 1023, 1)),
     ("log", "subnormals", "subnormal", ()),
     ("log", "[0.5, 2)", "bits", (-1, 0, 1)),
