@@ -331,10 +331,10 @@ TEST(CorrectRounding, ShortExp) {
     int differ = 0, misrounded = 0;
     for (int i = 0; i < 2000000; ++i) {
         // every eighth argument tiny: 2^-60 to 2^-1 by its exponent
-        const double x = (i & 7) ? u(rng)
-                                 : std::ldexp(u(rng) > 0.0 ? 1.0 : -1.0,
-                                              -static_cast<int>(rng() % 60)) *
-                                       (1.0 + 0x1p-52 * static_cast<double>(rng() >> 12));
+        const double x =
+            (i & 7) ? u(rng)
+                    : std::ldexp(u(rng) > 0.0 ? 1.0 : -1.0, -static_cast<int>(rng() % 60)) *
+                          (1.0 + 0x1p-52 * static_cast<double>(rng() >> 12));
         const std::uint64_t got = bits(exp_small(x));
         differ += got != bits(hydrix::exp(x));
         if (i % 50 == 0) {
@@ -345,10 +345,11 @@ TEST(CorrectRounding, ShortExp) {
     EXPECT_EQ(misrounded, 0);
     const double inf = std::numeric_limits<double>::infinity();
     const double end = exp_detail::small_range;
-    for (const double x : {0.0, -0.0, end, -end, std::nextafter(end, 1.0), std::nextafter(-end, -1.0),
-                           std::nextafter(end, 0.0), std::nextafter(-end, 0.0), 0x1p-54, -0x1p-54,
-                           0x1p-53, -0x1p-53, std::numeric_limits<double>::denorm_min(), 1.0 / 512,
-                           -1.0 / 512, 1000.0, -1000.0, inf, -inf}) {
+    for (const double x :
+         {0.0, -0.0, end, -end, std::nextafter(end, 1.0), std::nextafter(-end, -1.0),
+          std::nextafter(end, 0.0), std::nextafter(-end, 0.0), 0x1p-54, -0x1p-54, 0x1p-53, -0x1p-53,
+          std::numeric_limits<double>::denorm_min(), 1.0 / 512, -1.0 / 512, 1000.0, -1000.0, inf,
+          -inf}) {
         EXPECT_EQ(bits(exp_small(x)), bits(hydrix::exp(x))) << "exp_small(" << x << ")";
         if (std::fabs(x) >= 0x1p-54 && std::fabs(x) < 700.0) {
             EXPECT_EQ(bits(exp_small(x)), bits(exp_accurate(x))) << "exp_small(" << x << ")";
@@ -375,8 +376,8 @@ TEST(CorrectRounding, ShortExp) {
             E, multiword::add(multiword::from_double<7>(y), multiword::from_double<7>(ey)));
         worst_error = std::max(worst_error, std::fabs(multiword::approx(D)) / y);
     }
-    std::printf("short exp: worst error 2^%.2f relative, %.3f of the bound\n", std::log2(worst_error),
-                worst_error / exp_detail::quick_error);
+    std::printf("short exp: worst error 2^%.2f relative, %.3f of the bound\n",
+                std::log2(worst_error), worst_error / exp_detail::quick_error);
     EXPECT_LT(worst_error, exp_detail::quick_error);
 }
 
