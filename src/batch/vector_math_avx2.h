@@ -43,6 +43,7 @@
 #include "batch/lanes_scalar.h"
 #include "batch/pairs_avx2.h"
 #include "batch/vector_math_tables.h"
+#include "numeric/cr_tables.h"
 #include "numeric/ln10_split.h"
 
 #include <immintrin.h>
@@ -129,7 +130,7 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     re = fma(kd, splat(-C2), u) + re + c; // u's rounding, then the correction
     const m4 j = ki & 127;
     d4 T_hi, T_lo;
-    Rows<2>(exp2_rows, j).columns(0, T_hi, T_lo);
+    Rows<2>(cr_table::exp2, j + j).columns(0, T_hi, T_lo); // 2^(j/128): row 2j of 2^(i/256)
     const d4 r2 = r * r;
     // exp(r) - 1 - r, Taylor to r^6, in powers of r^2 (Estrin's scheme: a
     // chain of three fused multiply-adds instead of five)

@@ -21,6 +21,7 @@
 
 #include "batch/lanes_scalar.h"
 #include "batch/vector_math_tables.h"
+#include "numeric/cr_tables.h"
 #include "numeric/ln10_split.h"
 
 // GCC 12's AVX-512 intrinsics start the result of an unmasked operation
@@ -43,7 +44,6 @@ namespace hydrix {
 namespace avx512 {
 
 // The tables of the four-lane functions (data only).
-using vector_math::exp2_rows;
 using vector_math::log_rows;
 using vector_math::power_5_17;
 using vector_math::power_minus_5_17;
@@ -206,7 +206,7 @@ constexpr double pow_window_per_y = 0.005;
     re = _mm512_add_pd(_mm512_add_pd(fma(kd, splat(-C2), u), re), c);
     const i8 j = _mm512_and_si512(ki, _mm512_set1_epi64(127));
     f8 T_hi, T_lo;
-    Rows<2>(exp2_rows, j).columns(0, T_hi, T_lo);
+    Rows<2>(cr_table::exp2, j + j).columns(0, T_hi, T_lo); // 2^(j/128): row 2j of 2^(i/256)
     const f8 r2 = _mm512_mul_pd(r, r);
     const f8 q01 = fma(r, splat(1.0 / 6.0), splat(0.5));
     const f8 q23 = fma(r, splat(1.0 / 120.0), splat(1.0 / 24.0));

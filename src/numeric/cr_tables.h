@@ -13,7 +13,7 @@ namespace cr_table {
 
 // clang-format off
 // Row j: 2^(j/256) as hi, lo (row 2 i: 2^(i/128)).
-constexpr double exp2[256][2] = {
+alignas(16) constexpr double exp2[256][2] = {
     {0x1.0000000000000p+0, 0x0.0p+0},
     {0x1.00b1afa5abcbfp+0, -0x1.4f6b2a7609f71p-55},
     {0x1.0163da9fb3335p+0, 0x1.b61299ab8cdb7p-54},

@@ -86,7 +86,7 @@ namespace cr_table {
 
 // clang-format off
 // Row j: 2^(j/256) as hi, lo (row 2 i: 2^(i/128)).
-constexpr double exp2[256][2] = {""")
+alignas(16) constexpr double exp2[256][2] = {""")
 for hi, lo in exp2:
     print(f"    {{{hi.hex()}, {lo.hex()}}},")
 print(f"""}};
