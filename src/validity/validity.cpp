@@ -375,16 +375,16 @@ std::size_t check_range_array(std::int32_t range, std::size_t n, const double* p
 std::size_t range_reason_array(std::int32_t range, std::size_t n, const double* p, const double* tc,
                                const double* wtpct, std::int32_t* reason,
                                std::int32_t* status) noexcept {
-    const bool known =
-        range >= HYDRIX_RANGE_SATURATION && range <= HYDRIX_RANGE_BRINE_VAPOUR_PRESSURE;
+    std::size_t refused = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        reason[i] = known ? judge(range, element(p, i), element(tc, i), element(wtpct, i)).reason
-                          : HYDRIX_UNKNOWN_RANGE;
+        reason[i] = judge(range, element(p, i), element(tc, i), element(wtpct, i)).reason;
+        const bool unknown = reason[i] == HYDRIX_UNKNOWN_RANGE;
+        refused += unknown ? 1 : 0;
         if (status != nullptr) {
-            status[i] = known ? HYDRIX_STATUS_SUCCESS : HYDRIX_STATUS_INVALID_ARGUMENT;
+            status[i] = unknown ? HYDRIX_STATUS_INVALID_ARGUMENT : HYDRIX_STATUS_SUCCESS;
         }
     }
-    return known ? 0 : n;
+    return refused;
 }
 
 } // namespace hydrix
