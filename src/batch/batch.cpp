@@ -5,6 +5,7 @@
 #include "liquid/liquid.h"
 #include "saturation/saturation.h"
 #include "state/state.h"
+#include "tables/tables.h"
 
 #include <limits>
 
@@ -174,6 +175,32 @@ std::size_t liquid_density_array(std::size_t n, const double* p, const double* t
     }
 #endif
     return liquid_density_array_scalar(n, p, tc, deriv, rho, drhodp, drhodt, status);
+}
+
+std::size_t state_at_ph_array_scalar(std::size_t n, const double* p, const double* h, bool slopes,
+                                     hydrix_ph_state* out, std::int32_t* status) noexcept {
+    std::size_t refused = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t s = state_at_ph(p[i], h[i], slopes, out[i]);
+        refused += s != 0 ? 1u : 0u;
+        if (status != nullptr) {
+            status[i] = s;
+        }
+    }
+    return refused;
+}
+
+std::size_t state_at_ph_array(std::size_t n, const double* p, const double* h, bool slopes,
+                              hydrix_ph_state* out, std::int32_t* status) noexcept {
+#if HYDRIX_BATCH_AVX2
+    if (avx512_available()) {
+        return state_at_ph_array_avx512(n, p, h, slopes, out, status);
+    }
+    if (avx2_available()) {
+        return state_at_ph_array_avx2(n, p, h, slopes, out, status);
+    }
+#endif
+    return state_at_ph_array_scalar(n, p, h, slopes, out, status);
 }
 
 } // namespace hydrix

@@ -39,6 +39,14 @@ std::size_t liquid_density_array(std::size_t n, const double* p, const double* t
                                  double* rho, double* drhodp, double* drhodt,
                                  std::int32_t* status) noexcept;
 
+// The state at (p, h) over n elements, each element as state_at_ph gives
+// it, bit for bit and status for status; status may be null. Returns the
+// number of elements whose status is not 0. The single-phase states away
+// from the saturation line in vector lanes where the processor has AVX-512
+// or AVX2, every other element by state_at_ph.
+std::size_t state_at_ph_array(std::size_t n, const double* p, const double* h, bool slopes,
+                              hydrix_ph_state* out, std::int32_t* status) noexcept;
+
 // The two ways of computing them, each on its own (the tests hold both
 // against the scalar calls): one state after another...
 std::size_t liquid_state_array_scalar(std::size_t n, const double* p, const double* tc, bool slopes,
@@ -50,6 +58,8 @@ void saturation_pressure_array_scalar(std::size_t n, const double* tc, bool deri
 std::size_t saturation_temperature_array_scalar(std::size_t n, const double* p,
                                                 const double* tguess, double* tsat, double* dtsatdp,
                                                 std::int32_t* status) noexcept;
+std::size_t state_at_ph_array_scalar(std::size_t n, const double* p, const double* h, bool slopes,
+                                     hydrix_ph_state* out, std::int32_t* status) noexcept;
 std::size_t liquid_density_array_scalar(std::size_t n, const double* p, const double* tc,
                                         bool deriv, double* rho, double* drhodp, double* drhodt,
                                         std::int32_t* status) noexcept;
@@ -67,6 +77,8 @@ void saturation_pressure_array_avx2(std::size_t n, const double* tc, bool deriv,
 std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, const double* tguess,
                                               double* tsat, double* dtsatdp,
                                               std::int32_t* status) noexcept;
+std::size_t state_at_ph_array_avx2(std::size_t n, const double* p, const double* h, bool slopes,
+                                   hydrix_ph_state* out, std::int32_t* status) noexcept;
 std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const double* tc, bool deriv,
                                       double* rho, double* drhodp, double* drhodt,
                                       std::int32_t* status) noexcept;
@@ -81,6 +93,8 @@ std::size_t steam_state_array_avx512(std::size_t n, const double* p, const doubl
                                      hydrix_properties* out, std::int32_t* status) noexcept;
 void saturation_pressure_array_avx512(std::size_t n, const double* tc, bool deriv, double* psat,
                                       double* dpsatdt) noexcept;
+std::size_t state_at_ph_array_avx512(std::size_t n, const double* p, const double* h, bool slopes,
+                                     hydrix_ph_state* out, std::int32_t* status) noexcept;
 std::size_t liquid_density_array_avx512(std::size_t n, const double* p, const double* tc,
                                         bool deriv, double* rho, double* drhodp, double* drhodt,
                                         std::int32_t* status) noexcept;

@@ -2,6 +2,7 @@
 // phases and the (p, h) state.
 #include "hydrix_ext.h"
 
+#include "batch/batch.h"
 #include "boundary/fp_guard.h"
 #include "boundary/refuse.h"
 #include "tables/tables.h"
@@ -84,8 +85,7 @@ HYDRIX_EXT_API size_t hydrix_state_at_ph_array(size_t n, const double* p, const 
         return hydrix::refuse_all(n, status);
     }
     hydrix::FloatingPointGuard guard;
-    return hydrix::each_element(
-        n, status, [&](size_t i) { return hydrix::state_at_ph(p[i], h[i], slopes != 0, out[i]); });
+    return hydrix::state_at_ph_array(n, p, h, slopes != 0, out, status);
 }
 
 HYDRIX_EXT_API int32_t hydrix_saturated_entropy_at_temperature(double tc, int32_t slopes,

@@ -16,6 +16,7 @@
 #include "saturation/temperature_line.h"
 #include "steam/region2.h"
 #include "steam/steam.h"
+#include "tables/ph_iteration.h"
 #include "tables/ph_start_table.h"
 #include "tables/tsat_bracket.h"
 
@@ -49,13 +50,12 @@ using region2::L0;
 using region2::L1;
 using region2::L2;
 
-// Newton on the enthalpy: the evaluation after a step below this (K) is the
+// Newton on the enthalpy (ph_iteration.h): a step below t_last_step is the
 // last; at most t_max_evaluations in all (bisection included).
-constexpr double t_last_step = 1e-6;
-// The (p, h) state's slopes at the root go on from the last evaluation along
-// the secant of the two last ones where step times span is below this (K^2).
-constexpr double t_secant_span = 1e-11;
-constexpr int t_max_evaluations = 100;
+using ph_iteration::bound_margin;
+using ph_iteration::t_last_step;
+using ph_iteration::t_max_evaluations;
+using ph_iteration::t_secant_span;
 
 void clear(hydrix_saturated& out) noexcept {
     out = hydrix_saturated{nan, nan, nan, nan, nan, nan, nan, nan, nan, nan,
@@ -248,9 +248,17 @@ constexpr double steam_phase_margin = 10.0 * ph_start::steam_start_error;
 // p and falls with p at 350 degC, so the largest is h'(350 degC), 1.671e6
 // J/kg (the tests hold h(p, 350 degC) and h' below this).
 constexpr double liquid_h_max = 1.7e6;
-// A root this close to an end of the range whose enthalpy has not been
-// evaluated has that end evaluated, and h compared with it exactly.
-constexpr double bound_margin = 1e-3; // K
+
+// The lowest temperature of sub-region 2 above psat(350 degC) (degC): the
+// boundary temperature where pc L(theta) = p, and 350 degC where that lies
+// below it.
+double steam_boundary_temperature(double p) noexcept {
+    const double beta = p / pc;
+    const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
+    // On the boundary itself rounding decides: L cancels to some 20 ulp and
+    // the sub-region 2 enthalpy there rounds to about 1e-12 of h.
+    return std::fmax(theta_l * Tc - T0, tc_line_max);
+}
 
 // One evaluation of a sub-region for the (p, h) state: the enthalpy with its
 // partial slopes and, where `with_density`, the density with the slopes the
@@ -767,44 +775,103 @@ std::int32_t saturation_temperature_at(double p, double& tc, double& dtc_dp) noe
     return HYDRIX_STATUS_SUCCESS;
 }
 
+namespace {
+
+// The first single-phase try of state_at_ph and the starts it formed:
+// `first` the try (phase 0 where there is none), `final` where the try's
+// status is the state's whatever it is, t_liquid the liquid start (tc_max
+// above every liquid enthalpy), t_steam the steam start or NaN where not
+// formed, open the end the try excludes (as for temperature_from).
+struct Plan {
+    PhTry first;
+    int open;
+    bool final;
+    bool liquid_possible;
+    double t_liquid, t_steam;
+};
+
+// For 0 < p <= p_max and a finite h.
+Plan plan_at(double p, double h) noexcept {
+    Plan plan{{0, nan, nan, nan}, 0, false, true, nan, nan};
+    if (p < p_line_min) {
+        // Below the triple-point pressure every state of the range is steam.
+        plan.first = PhTry{HYDRIX_PHASE_STEAM, tc_min, tc_max, steam_start(p, h)};
+        plan.final = true;
+        return plan;
+    }
+    // Above every enthalpy of sub-region 1 the state is two-phase, steam or
+    // refused: neither the liquid start nor h(p, 350 degC) is needed, and a
+    // start above every temperature leads to the other phases.
+    plan.liquid_possible = !(h > liquid_h_max);
+    plan.t_liquid = plan.liquid_possible ? liquid_start(p, h) : tc_max;
+    const double t_liquid = plan.t_liquid;
+    if (p <= p_line_max) {
+        // A start far below or above the line, by the bracket of Tsat(p),
+        // tries its phase with the bracket's end for the end of its range:
+        // Tsat(p) is not formed unless h lies beyond that end, and then
+        // everything after the try goes as it would without it.
+        const TsatBracket bracket = tsat_bracket(p);
+        if (t_liquid <= bracket.lo - liquid_phase_margin) {
+            plan.first = PhTry{HYDRIX_PHASE_LIQUID, tc_min, bracket.lo, t_liquid};
+            plan.open = 1;
+        } else if (t_liquid >= bracket.hi) {
+            plan.t_steam = steam_start(p, h);
+            if (plan.t_steam >= bracket.hi + steam_phase_margin) {
+                plan.first = PhTry{HYDRIX_PHASE_STEAM, bracket.hi, tc_max, plan.t_steam};
+                plan.open = -1;
+            }
+        }
+        return plan;
+    }
+    // Above psat(350 degC): liquid up to 350 degC, steam from the boundary
+    // temperature where pc L(theta) = p, and between them the part of the
+    // plane that neither sub-region covers. A liquid start far below 350
+    // degC is liquid without h(p, 350 degC) evaluated.
+    if (plan.liquid_possible) {
+        if (t_liquid <= tc_line_max - liquid_phase_margin) {
+            plan.first = PhTry{HYDRIX_PHASE_LIQUID, tc_min, tc_line_max, t_liquid};
+            plan.final = true;
+        }
+        return plan;
+    }
+    plan.first =
+        PhTry{HYDRIX_PHASE_STEAM, steam_boundary_temperature(p), tc_max, steam_start(p, h)};
+    plan.final = true;
+    return plan;
+}
+
+std::int32_t first_try(double p, double h, const Plan& plan, bool slopes,
+                       hydrix_ph_state& out) noexcept {
+    const PhTry& f = plan.first;
+    return f.phase == HYDRIX_PHASE_LIQUID
+               ? single_phase<LiquidPhase>(p, h, f.lo, nan, f.hi, nan, plan.open, f.t, slopes, out)
+               : single_phase<SteamPhase>(p, h, f.lo, nan, f.hi, nan, plan.open, f.t, slopes, out);
+}
+
+} // namespace
+
+PhTry state_at_ph_try(double p, double h) noexcept {
+    if (!(p > 0.0 && p <= p_max) || !std::isfinite(h)) {
+        return PhTry{0, nan, nan, nan};
+    }
+    return plan_at(p, h).first;
+}
+
 std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) noexcept {
     clear(out);
     if (!(p > 0.0 && p <= p_max) || !std::isfinite(h)) {
         return HYDRIX_STATUS_OUTSIDE_VALIDITY;
     }
-    if (p < p_line_min) {
-        // Below the triple-point pressure every state of the range is steam.
-        return single_phase<SteamPhase>(p, h, tc_min, nan, tc_max, nan, 0, steam_start(p, h),
-                                        slopes, out);
-    }
-    // Above every enthalpy of sub-region 1 the state is two-phase, steam or
-    // refused: neither the liquid start nor h(p, 350 degC) is needed, and a
-    // start above every temperature leads to the other phases.
-    const bool liquid_possible = !(h > liquid_h_max);
-    const double t_liquid = liquid_possible ? liquid_start(p, h) : tc_max;
-    if (p <= p_line_max) {
-        // A start far below or above the line, by the bracket of Tsat(p),
-        // tries its phase with the bracket's end for the end of its range:
-        // Tsat(p) is not formed unless h lies beyond that end, and then
-        // everything below goes as it would without the try.
-        const TsatBracket bracket = tsat_bracket(p);
-        double t_steam = nan; // formed where first needed
-        if (t_liquid <= bracket.lo - liquid_phase_margin) {
-            const std::int32_t tried = single_phase<LiquidPhase>(p, h, tc_min, nan, bracket.lo, nan,
-                                                                 1, t_liquid, slopes, out);
-            if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
-                return tried;
-            }
-        } else if (t_liquid >= bracket.hi) {
-            t_steam = steam_start(p, h);
-            if (t_steam >= bracket.hi + steam_phase_margin) {
-                const std::int32_t tried = single_phase<SteamPhase>(p, h, bracket.hi, nan, tc_max,
-                                                                    nan, -1, t_steam, slopes, out);
-                if (tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
-                    return tried;
-                }
-            }
+    Plan plan = plan_at(p, h);
+    if (plan.first.phase != 0) {
+        const std::int32_t tried = first_try(p, h, plan, slopes, out);
+        if (plan.final || tried != HYDRIX_STATUS_OUTSIDE_VALIDITY) {
+            return tried;
         }
+    }
+    const double t_liquid = plan.t_liquid;
+    double& t_steam = plan.t_steam; // formed where first needed
+    if (p <= p_line_max) {
         double ts = nan, dpdt = nan;
         const std::int32_t status = saturation_temperature_in_range(p, ts, dpdt);
         if (status != HYDRIX_STATUS_SUCCESS) {
@@ -854,26 +921,15 @@ std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) 
                                         std::isnan(t_steam) ? steam_start(p, h) : t_steam, slopes,
                                         out);
     }
-    // Above psat(350 degC): liquid up to 350 degC, steam from the boundary
-    // temperature where pc L(theta) = p, and between them the part of the
-    // plane that neither sub-region covers.
-    if (liquid_possible) {
-        double h_350 = nan;
-        if (!(t_liquid <= tc_line_max - liquid_phase_margin)) {
-            h_350 = liquid_h(p, tc_line_max).h;
-        }
-        if (t_liquid <= tc_line_max - liquid_phase_margin || h <= h_350) {
-            return single_phase<LiquidPhase>(p, h, tc_min, nan, tc_line_max, h_350, 0, t_liquid,
-                                             slopes, out);
-        }
+    // Above psat(350 degC), a liquid start near 350 degC (or beyond it):
+    // liquid where h <= h(p, 350 degC), steam above it.
+    const double h_350 = liquid_h(p, tc_line_max).h;
+    if (h <= h_350) {
+        return single_phase<LiquidPhase>(p, h, tc_min, nan, tc_line_max, h_350, 0, t_liquid, slopes,
+                                         out);
     }
-    const double beta = p / pc;
-    const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
-    // On the boundary itself rounding decides: L cancels to some 20 ulp and
-    // the sub-region 2 enthalpy there rounds to about 1e-12 of h.
-    const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
-    return single_phase<SteamPhase>(p, h, tc_l, nan, tc_max, nan, 0, steam_start(p, h), slopes,
-                                    out);
+    return single_phase<SteamPhase>(p, h, steam_boundary_temperature(p), nan, tc_max, nan, 0,
+                                    steam_start(p, h), slopes, out);
 }
 
 std::int32_t saturated_entropy_at_temperature(double tc, bool slopes,
@@ -930,10 +986,8 @@ std::int32_t state_at_ps(double p, double s, bool slopes, hydrix_ps_state& out) 
         return single_phase_ps(liquid_s, liquid_h, HYDRIX_PHASE_LIQUID, p, s, tc_min, tc_line_max,
                                slopes, out);
     }
-    const double beta = p / pc;
-    const double theta_l = (-L1 + std::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
-    const double tc_l = std::fmax(theta_l * Tc - T0, tc_line_max);
-    return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s, tc_l, tc_max, slopes, out);
+    return single_phase_ps(steam_s, steam_h, HYDRIX_PHASE_STEAM, p, s,
+                           steam_boundary_temperature(p), tc_max, slopes, out);
 }
 
 } // namespace hydrix

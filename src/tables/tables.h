@@ -29,6 +29,20 @@ std::int32_t saturation_temperature_at(double p, double& tc, double& dtc_dp) noe
 // `out` written, NaN where not valid.
 std::int32_t state_at_ph(double p, double h, bool slopes, hydrix_ph_state& out) noexcept;
 
+// The first single-phase try of state_at_ph at (p, h), for a caller that
+// runs it elsewhere (the array's vector lanes): phase HYDRIX_PHASE_LIQUID or
+// HYDRIX_PHASE_STEAM, the temperature range [lo, hi] (degC) of the
+// iteration, neither end's enthalpy evaluated, and its start t; phase 0
+// where the state goes another way (near the line, refused, non-finite).
+// Where the iteration from t ends in a state of that phase inside the range
+// without evaluating either end, that state is state_at_ph's; anything else
+// (an end evaluated, a status not 0) leaves the state to state_at_ph.
+struct PhTry {
+    std::int32_t phase;
+    double lo, hi, t;
+};
+PhTry state_at_ph_try(double p, double h) noexcept;
+
 // The saturated phases' entropy with its slopes along the line, at tc or
 // at p, over the ranges of saturated_at_temperature / saturated_at_pressure.
 std::int32_t saturated_entropy_at_temperature(double tc, bool slopes,
