@@ -10,6 +10,8 @@
 
 namespace hydrix {
 
+struct PhTry; // tables/tables.h
+
 // Each element as liquid_state / steam_state would give it, bit for bit;
 // status may be null. Returns the number of elements whose status is not 0.
 // Blocks of eight and sixteen states with AVX-512 where the processor has
@@ -79,6 +81,9 @@ std::size_t saturation_temperature_array_avx2(std::size_t n, const double* p, co
                                               std::int32_t* status) noexcept;
 std::size_t state_at_ph_array_avx2(std::size_t n, const double* p, const double* h, bool slopes,
                                    hydrix_ph_state* out, std::int32_t* status) noexcept;
+// The first try of state_at_ph (state_at_ph_try) of n states in the (p, h)
+// array's lanes, for the tests.
+void state_at_ph_try_avx2(std::size_t n, const double* p, const double* h, PhTry* out) noexcept;
 std::size_t liquid_density_array_avx2(std::size_t n, const double* p, const double* tc, bool deriv,
                                       double* rho, double* drhodp, double* drhodt,
                                       std::int32_t* status) noexcept;
@@ -95,6 +100,7 @@ void saturation_pressure_array_avx512(std::size_t n, const double* tc, bool deri
                                       double* dpsatdt) noexcept;
 std::size_t state_at_ph_array_avx512(std::size_t n, const double* p, const double* h, bool slopes,
                                      hydrix_ph_state* out, std::int32_t* status) noexcept;
+void state_at_ph_try_avx512(std::size_t n, const double* p, const double* h, PhTry* out) noexcept;
 std::size_t liquid_density_array_avx512(std::size_t n, const double* p, const double* tc,
                                         bool deriv, double* rho, double* drhodp, double* drhodt,
                                         std::int32_t* status) noexcept;

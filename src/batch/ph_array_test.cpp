@@ -261,6 +261,47 @@ TEST(PhArray, TheGridReachesEveryWayOfTheState) {
     EXPECT_GT(expected(true).refused, 10000u);
 }
 
+// The lanes' own first try (the starts, the bracket of Tsat(p), the
+// boundary of sub-region 2) against state_at_ph_try, bit for bit: a start a
+// rounding apart could still iterate to the same root, so the array's
+// results alone would not show it.
+TEST(PhArray, TheLanesFirstTryIsTheScalarOne) {
+    const Grid& g = grid();
+    const std::size_t n = g.p.size();
+    using Tries = void (*)(std::size_t, const double*, const double*, hydrix::PhTry*) noexcept;
+    std::vector<std::pair<const char*, Tries>> paths;
+#if HYDRIX_BATCH_AVX2
+    if (hydrix::avx512_available()) {
+        paths.emplace_back("AVX-512", hydrix::state_at_ph_try_avx512);
+    }
+    if (hydrix::avx2_available()) {
+        paths.emplace_back("AVX2", hydrix::state_at_ph_try_avx2);
+    }
+#endif
+    if (paths.empty()) {
+        GTEST_SKIP() << "no vector lanes on this processor or in this build";
+    }
+    for (const auto& [what, tries] : paths) {
+        std::vector<hydrix::PhTry> out(n);
+        tries(n, g.p.data(), g.h.data(), out.data());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const hydrix::PhTry want = hydrix::state_at_ph_try(g.p[i], g.h[i]);
+            const hydrix::PhTry& got = out[i];
+            if (got.phase != want.phase || bits(got.lo) != bits(want.lo) ||
+                bits(got.hi) != bits(want.hi) || bits(got.t) != bits(want.t)) {
+                if (++differ <= 10) {
+                    ADD_FAILURE() << what << ": p " << g.p[i] << " Pa, h " << g.h[i]
+                                  << " J/kg: phase " << got.phase << " (" << want.phase << "), lo "
+                                  << got.lo << " (" << want.lo << "), hi " << got.hi << " ("
+                                  << want.hi << "), t " << got.t << " (" << want.t << ")";
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0u) << what;
+    }
+}
+
 TEST(PhArray, EveryWayIsTheScalarCallOnTheGrid) {
     const Grid& g = grid();
     const std::size_t n = g.p.size();

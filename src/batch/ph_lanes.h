@@ -12,10 +12,13 @@
 #define HYDRIX_BATCH_PH_LANES_H
 
 #include "hydrix_ext.h"
+#include "ifc67/constants.h"
 #include "liquid/region1.h"
 #include "numeric/lanes.h"
 #include "steam/region2.h"
 #include "tables/ph_iteration.h"
+#include "tables/ph_start_table.h"
+#include "tables/saturation_bracket.h"
 #include "tables/tables.h"
 
 #include <cfloat>
@@ -306,6 +309,125 @@ template <class Phase, bool D, class V>
     return o;
 }
 
+// --- The first try in lanes --------------------------------------------------
+//
+// plan_at of tables.cpp on one state a lane: the starts of ph_start_table.h,
+// the bracket of Tsat(p) of tsat_bracket.h and the boundary temperature of
+// sub-region 2, with the same operations. What the lane types do not give
+// (truncation, table reads at an index in each lane, the binade of p) comes
+// from the instruction set's Ops:
+//   V trunc(V x)                           x rounded towards zero
+//   void pair(const double* base, V index, V& a, V& b)
+//                                          a = base[index], b = base[index + 1],
+//                                          index a non-negative integer
+//   void binade(V p, V& node, V& j, V& m)  p = 2^e m, 1 <= m < 2, j the
+//       eighth of the binade that m lies in and node = 8 (e - e_min) + j
+// The unused lanes and the refused states take a harmless state (1 bar,
+// 100 kJ/kg) for the table reads.
+
+template <class V> struct Try { V phase, lo, hi, t; };
+
+// start_at of tables.cpp.
+template <class Ops, int NP, int NH, class V>
+[[gnu::always_inline]] inline V start_at(const double (&table)[NP][NH], double p_per_step,
+                                         double h0, double h_per_step, V p, V h) noexcept {
+    using L = Lanes<V>;
+    const auto clamp = [](V x, double lo, double hi) {
+        return L::select(x < lo, L::splat(lo), L::select(x > hi, L::splat(hi), x));
+    };
+    const V x = clamp(p * (1.0 / p_per_step), 0.0, NP - 1.0);
+    const V y = clamp((h - h0) * (1.0 / h_per_step), -1.0, NH + 0.0);
+    // The integer conversion of the scalar code truncates; i and k are then
+    // held inside the table (k from below at +0, where y lies in [-1, 0)).
+    V i = Ops::trunc(x);
+    i = L::select(i > NP - 2.0, L::splat(NP - 2.0), i);
+    V k = Ops::trunc(y);
+    k = L::select(k > 0.0, k, L::splat(0.0));
+    k = L::select(k > NH - 2.0, L::splat(NH - 2.0), k);
+    const V u = x - i, v = y - k;
+    const V at = i * static_cast<double>(NH) + k;
+    const double* t = &table[0][0];
+    V a, b, c, d;
+    Ops::pair(t, at, a, b);
+    Ops::pair(t + NH, at, c, d);
+    return (1.0 - u) * ((1.0 - v) * a + v * b) + u * ((1.0 - v) * c + v * d);
+}
+
+// tsat_bracket, for 2^9 <= p < 2^24 Pa.
+template <class Ops, class V>
+[[gnu::always_inline]] inline void tsat_bracket(V p, V& lo, V& hi) noexcept {
+    using L = Lanes<V>;
+    using namespace saturation_bracket;
+    V node, j, m;
+    Ops::binade(p, node, j, m);
+    const V w = (m - 1.0) * 8.0 - j;
+    const double* base = &nodes[0].t_lo;
+    static_assert(sizeof(Node) == 4 * sizeof(double), "four doubles a node");
+    const V at = node * 4.0;
+    V a_lo, a_hi, a_right, a_left, b_lo, b_hi;
+    Ops::pair(base, at, a_lo, a_hi);
+    Ops::pair(base + 2, at, a_right, a_left);
+    Ops::pair(base + 4, at, b_lo, b_hi);
+    const V right = a_hi + a_right * w, left = b_hi - a_left * (1.0 - w);
+    lo = a_lo + (b_lo - a_lo) * w - guard;
+    hi = L::select(right < left, right, left) + guard;
+}
+
+// steam_boundary_temperature, for p above psat(350 degC): std::fmax's answer
+// of 350 degC also where the root comes out NaN.
+template <class V> [[gnu::always_inline]] inline V steam_boundary_temperature(V p) noexcept {
+    using L = Lanes<V>;
+    using region2::L0;
+    using region2::L1;
+    using region2::L2;
+    const V beta = p / ifc67::pc;
+    const V theta_l = (-L1 + L::sqrt(L1 * L1 - 4.0 * L2 * (L0 - beta))) / (2.0 * L2);
+    const V tc_l = theta_l * ifc67::Tc - ifc67::T0;
+    return L::select(tc_l >= ph_iteration::tc_line_max, tc_l, L::splat(ph_iteration::tc_line_max));
+}
+
+// plan_at's first try, phase 0 where there is none (also for the states the
+// range test refuses and for non-finite h).
+template <class Ops, class V> [[gnu::always_inline]] inline Try<V> first_try(V p, V h) noexcept {
+    using L = Lanes<V>;
+    using M = MaskOf<V>;
+    using namespace ph_iteration;
+    using namespace ph_start;
+    const M valid = L::both(L::both(p > 0.0, p <= p_max), L::finite(h));
+    const V safe_p = L::select(valid, p, L::splat(1.0e5));
+    const V safe_h = L::select(valid, h, L::splat(1.0e5));
+    const M low = safe_p < p_line_min;
+    const M line = L::both(L::not_(low), safe_p <= p_line_max);
+    const M above = L::both(L::not_(low), L::not_(line));
+    const M liquid_possible = L::not_(safe_h > liquid_h_max);
+    const V t_liquid = L::select(liquid_possible,
+                                 start_at<Ops>(liquid_table, liquid_p_per_step, liquid_h0,
+                                               liquid_h_per_step, safe_p, safe_h),
+                                 L::splat(tc_max));
+    const V t_steam =
+        start_at<Ops>(steam_table, steam_p_per_step, steam_h0, steam_h_per_step, safe_p, safe_h);
+    V b_lo, b_hi;
+    tsat_bracket<Ops>(L::select(line, safe_p, L::splat(1.0e5)), b_lo, b_hi);
+    const M liquid_line = L::both(line, t_liquid <= b_lo - liquid_phase_margin);
+    const M steam_line = L::both(L::both(line, L::not_(liquid_line)),
+                                 L::both(t_liquid >= b_hi, t_steam >= b_hi + steam_phase_margin));
+    const M liquid_above =
+        L::both(L::both(above, liquid_possible), t_liquid <= tc_line_max - liquid_phase_margin);
+    const M steam_above = L::both(above, L::not_(liquid_possible));
+    const V tc_l = steam_boundary_temperature(L::select(above, safe_p, L::splat(p_max)));
+    const M liquid = L::both(valid, liquid_line | liquid_above);
+    const M steam = L::both(valid, (low | steam_line) | steam_above);
+    const V zero = L::splat(0.0);
+    Try<V> f;
+    f.phase = L::select(liquid, L::splat(HYDRIX_PHASE_LIQUID),
+                        L::select(steam, L::splat(HYDRIX_PHASE_STEAM), zero));
+    f.lo = L::select(steam_line, b_hi, L::select(steam_above, tc_l, L::splat(tc_min)));
+    f.hi = L::select(liquid_line, b_lo,
+                     L::select(liquid_above, L::splat(tc_line_max), L::splat(tc_max)));
+    f.t = L::select(liquid, t_liquid, t_steam);
+    return f;
+}
+
 // --- The array over blocks of lanes ----------------------------------------
 
 template <class V> constexpr std::size_t width = sizeof(V) / sizeof(double);
@@ -321,19 +443,33 @@ template <class V> [[gnu::always_inline]] inline void store(V v, double* x) noex
 
 // The states of one phase's first try, gathered from a stretch of the array:
 // their inputs and range, and where each belongs.
+// Each queue holds a stretch and the repeats of a last partial block (of at
+// most 16 lanes), so that every block is read by vector loads.
 constexpr std::size_t stretch = 256;
+constexpr std::size_t room = stretch + 16;
 struct Queue {
-    double p[stretch], h[stretch], lo[stretch], hi[stretch], t[stretch];
-    std::size_t index[stretch];
+    double p[room], h[room], lo[room], hi[room], t[room];
+    std::size_t index[room];
     std::size_t n;
-    void add(std::size_t i, double pi, double hi_, const PhTry& f) noexcept {
+    void add(std::size_t i, double pi, double hi_, double lo_i, double hi_i, double t_i) noexcept {
         p[n] = pi;
         h[n] = hi_;
-        lo[n] = f.lo;
-        hi[n] = f.hi;
-        t[n] = f.t;
+        lo[n] = lo_i;
+        hi[n] = hi_i;
+        t[n] = t_i;
         index[n] = i;
         ++n;
+    }
+    // The lanes of the last block past n repeat its first.
+    void pad(std::size_t w) noexcept {
+        const std::size_t first = n - n % w;
+        for (std::size_t j = n; j < first + w && n % w != 0; ++j) {
+            p[j] = p[first];
+            h[j] = h[first];
+            lo[j] = lo[first];
+            hi[j] = hi[first];
+            t[j] = t[first];
+        }
     }
 };
 
@@ -349,21 +485,14 @@ template <bool D>
 }
 
 // One block of Phase from position k of its queue (`count` lanes of it used;
-// the rest repeat the first), each state written to out, status 0, or left
+// the rest repeat the first: Queue::pad), each state written to out, status 0, or left
 // to the scalar call. Returns the count refused.
 template <class Phase, bool D, class V>
 [[gnu::noinline]] std::size_t block(const Queue& q, std::size_t k, std::size_t count,
                                     hydrix_ph_state* out, std::int32_t* status) noexcept {
     constexpr std::size_t w = width<V>;
-    alignas(64) double in[5][w];
-    const double* column[5] = {q.p, q.h, q.lo, q.hi, q.t};
-    for (int c = 0; c < 5; ++c) {
-        for (std::size_t j = 0; j < w; ++j) {
-            in[c][j] = column[c][k + (j < count ? j : 0)];
-        }
-    }
-    const Result<V> r = iterate<Phase, D, V>(load<V>(in[0]), load<V>(in[1]), load<V>(in[2]),
-                                             load<V>(in[3]), load<V>(in[4]));
+    const Result<V> r = iterate<Phase, D, V>(load<V>(q.p + k), load<V>(q.h + k), load<V>(q.lo + k),
+                                             load<V>(q.hi + k), load<V>(q.t + k));
     using L = Lanes<V>;
     alignas(64) double f[7][w];
     store(L::select(r.ok, L::splat(1.0), L::splat(0.0)), f[0]);
@@ -393,38 +522,100 @@ template <class Phase, bool D, class V>
     return refused;
 }
 
+// The first try of `count` states from p and h on: a whole block read in
+// place, a partial one through a block whose unused lanes take 1 bar and
+// 100 kJ/kg.
+template <class Ops, class V>
+[[gnu::always_inline]] inline Try<V> first_try_at(const double* p, const double* h,
+                                                  std::size_t count) noexcept {
+    constexpr std::size_t w = width<V>;
+    if (count == w) {
+        return first_try<Ops>(load<V>(p), load<V>(h));
+    }
+    alignas(64) double in_p[w], in_h[w];
+    for (std::size_t j = 0; j < w; ++j) {
+        in_p[j] = j < count ? p[j] : 1.0e5;
+        in_h[j] = j < count ? h[j] : 1.0e5;
+    }
+    return first_try<Ops>(load<V>(in_p), load<V>(in_h));
+}
+
+// The first try of a stretch's states, a block of lanes at a time, into
+// the liquid and steam queues; the states without one by the scalar call.
+template <bool D, class Ops, class V>
+[[gnu::noinline]] std::size_t sort(std::size_t start, std::size_t end, const double* p,
+                                   const double* h, Queue& liquid, Queue& steam,
+                                   hydrix_ph_state* out, std::int32_t* status) noexcept {
+    constexpr std::size_t w = width<V>;
+    std::size_t refused = 0;
+    for (std::size_t i = start; i < end; i += w) {
+        const std::size_t count = end - i < w ? end - i : w;
+        const Try<V> f = first_try_at<Ops, V>(p + i, h + i, count);
+        alignas(64) double phase[w], lo[w], hi[w], t[w];
+        store(f.phase, phase);
+        store(f.lo, lo);
+        store(f.hi, hi);
+        store(f.t, t);
+        for (std::size_t j = 0; j < count; ++j) {
+            if (phase[j] == HYDRIX_PHASE_LIQUID) {
+                liquid.add(i + j, p[i + j], h[i + j], lo[j], hi[j], t[j]);
+            } else if (phase[j] == HYDRIX_PHASE_STEAM) {
+                steam.add(i + j, p[i + j], h[i + j], lo[j], hi[j], t[j]);
+            } else {
+                refused += by_scalar_call<D>(p[i + j], h[i + j], out[i + j],
+                                             status != nullptr ? status + i + j : nullptr);
+            }
+        }
+    }
+    return refused;
+}
+
 // The array: each stretch of it sorted by its first try into the liquid and
-// steam queues, run in blocks of VL and VS lanes, and the rest (no try: near
-// the line, two-phase, refused) by the scalar call.
-template <bool D, class VL, class VS>
+// steam queues, run in blocks of V, and the rest (no try: near the line,
+// two-phase, refused) by the scalar call.
+template <bool D, class Ops, class V>
 std::size_t states(std::size_t n, const double* p, const double* h, hydrix_ph_state* out,
                    std::int32_t* status) noexcept {
+    constexpr std::size_t w = width<V>;
     std::size_t refused = 0;
     Queue liquid, steam;
     for (std::size_t start = 0; start < n; start += stretch) {
         const std::size_t end = n - start < stretch ? n : start + stretch;
         liquid.n = steam.n = 0;
-        for (std::size_t i = start; i < end; ++i) {
-            const PhTry f = state_at_ph_try(p[i], h[i]);
-            if (f.phase == HYDRIX_PHASE_LIQUID) {
-                liquid.add(i, p[i], h[i], f);
-            } else if (f.phase == HYDRIX_PHASE_STEAM) {
-                steam.add(i, p[i], h[i], f);
-            } else {
-                refused +=
-                    by_scalar_call<D>(p[i], h[i], out[i], status != nullptr ? status + i : nullptr);
-            }
+        refused += sort<D, Ops, V>(start, end, p, h, liquid, steam, out, status);
+        liquid.pad(w);
+        steam.pad(w);
+        for (std::size_t k = 0; k < liquid.n; k += w) {
+            const std::size_t count = liquid.n - k < w ? liquid.n - k : w;
+            refused += block<Liquid, D, V>(liquid, k, count, out, status);
         }
-        for (std::size_t k = 0; k < liquid.n; k += width<VL>) {
-            const std::size_t count = liquid.n - k < width<VL> ? liquid.n - k : width<VL>;
-            refused += block<Liquid, D, VL>(liquid, k, count, out, status);
-        }
-        for (std::size_t k = 0; k < steam.n; k += width<VS>) {
-            const std::size_t count = steam.n - k < width<VS> ? steam.n - k : width<VS>;
-            refused += block<Steam, D, VS>(steam, k, count, out, status);
+        for (std::size_t k = 0; k < steam.n; k += w) {
+            const std::size_t count = steam.n - k < w ? steam.n - k : w;
+            refused += block<Steam, D, V>(steam, k, count, out, status);
         }
     }
     return refused;
+}
+
+// The first try of n states, as state_at_ph_try gives it (for the tests).
+template <class Ops, class V>
+void tries(std::size_t n, const double* p, const double* h, PhTry* out) noexcept {
+    constexpr std::size_t w = width<V>;
+    for (std::size_t i = 0; i < n; i += w) {
+        const std::size_t count = n - i < w ? n - i : w;
+        const Try<V> f = first_try_at<Ops, V>(p + i, h + i, count);
+        alignas(64) double phase[w], lo[w], hi[w], t[w];
+        store(f.phase, phase);
+        store(f.lo, lo);
+        store(f.hi, hi);
+        store(f.t, t);
+        for (std::size_t j = 0; j < count; ++j) {
+            const bool some = phase[j] != 0.0;
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            out[i + j] = PhTry{static_cast<std::int32_t>(phase[j]), some ? lo[j] : none,
+                               some ? hi[j] : none, some ? t[j] : none};
+        }
+    }
 }
 
 } // namespace

@@ -34,14 +34,13 @@ using ifc67::pc;
 using ifc67::T0;
 using ifc67::Tc;
 
-constexpr double tc_min = 0.0;        // degC, lowest temperature of both sub-regions
-constexpr double tc_line_max = 350.0; // degC, where sub-region 1 ends on the saturation line
-constexpr double tc_max = 800.0;      // degC, highest temperature of sub-region 2
-constexpr double p_max = 100.0e6;     // Pa, highest pressure of both sub-regions
-// psat(0 degC) and psat(350 degC), Pa, as the saturation pressure gives them:
-// the ends of the saturation line that both sub-regions reach.
-constexpr double p_line_min = saturation_line::temperature_p_min;
-constexpr double p_line_max = saturation_line::temperature_p_max;
+// The ranges (ph_iteration.h).
+using ph_iteration::p_line_max;
+using ph_iteration::p_line_min;
+using ph_iteration::p_max;
+using ph_iteration::tc_line_max;
+using ph_iteration::tc_max;
+using ph_iteration::tc_min;
 
 // The IFC-67 function L, betaL = L0 + L1 theta + L2 theta^2: the reduced
 // pressure of the boundary of sub-region 2 above 350 degC, with the
@@ -237,17 +236,10 @@ double steam_start(double p, double h) noexcept {
     return start_at(steam_table, steam_p_per_step, steam_h0, steam_h_per_step, p, h);
 }
 
-// A liquid start this far below the upper end of the liquid's range at p
-// (Tsat(p), or 350 degC) is a liquid state: ten times the table's worst
-// start error, checked by its generator.
-constexpr double liquid_phase_margin = 10.0 * ph_start::liquid_start_error;
-// A steam start this far above the upper bound of Tsat(p) tries steam with
-// that bound for the end of its range, as the liquid's margin does.
-constexpr double steam_phase_margin = 10.0 * ph_start::steam_start_error;
-// Above the largest enthalpy of sub-region 1 (J/kg): h rises with T at each
-// p and falls with p at 350 degC, so the largest is h'(350 degC), 1.671e6
-// J/kg (the tests hold h(p, 350 degC) and h' below this).
-constexpr double liquid_h_max = 1.7e6;
+// The first try's margins and the largest liquid enthalpy (ph_iteration.h).
+using ph_iteration::liquid_h_max;
+using ph_iteration::liquid_phase_margin;
+using ph_iteration::steam_phase_margin;
 
 // The lowest temperature of sub-region 2 above psat(350 degC) (degC): the
 // boundary temperature where pc L(theta) = p, and 350 degC where that lies
