@@ -7,6 +7,7 @@
 
 #include "batch/lanes_avx2.h"
 #include "batch/ph_lanes.h"
+#include "saturation/temperature_table.h"
 #include "tables/saturation_bracket.h"
 
 #include <immintrin.h>
@@ -56,6 +57,18 @@ struct Ops {
         m = _mm256_castsi256_pd(
             _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000fffffffffffffLL)),
                             _mm256_set1_epi64x(0x3ff0000000000000LL)));
+    }
+    // The row of saturation_line::temperature_tabulated: (bits(p) - base)
+    // >> shift (below 2^16), held inside the table.
+    [[gnu::always_inline]] static d4 temperature_row(d4 p) noexcept {
+        using namespace saturation_line;
+        const __m256i j = _mm256_srli_epi64(
+            _mm256_sub_epi64(_mm256_castpd_si256(p),
+                             _mm256_set1_epi64x(static_cast<long long>(temperature_base))),
+            temperature_shift);
+        const d4 row = real(j);
+        const d4 last = _mm256_set1_pd(temperature_rows - 1);
+        return _mm256_blendv_pd(row, last, _mm256_cmp_pd(row, last, _CMP_GT_OQ));
     }
 };
 

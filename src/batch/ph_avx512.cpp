@@ -7,6 +7,7 @@
 
 #include "batch/lanes_avx512.h"
 #include "batch/ph_lanes.h"
+#include "saturation/temperature_table.h"
 #include "tables/saturation_bracket.h"
 
 #include <immintrin.h>
@@ -53,6 +54,15 @@ struct Ops {
         m = v8{_mm512_castsi512_pd(
             _mm512_or_si512(_mm512_and_si512(bits, _mm512_set1_epi64(0x000fffffffffffffLL)),
                             _mm512_set1_epi64(0x3ff0000000000000LL)))};
+    }
+    // The row of saturation_line::temperature_tabulated: (bits(p) - base)
+    // >> shift, held inside the table.
+    [[gnu::always_inline]] static v8 temperature_row(v8 p) noexcept {
+        using namespace saturation_line;
+        const __m512i j = _mm512_srli_epi64(
+            _mm512_sub_epi64(_mm512_castpd_si512(p.v), _mm512_set1_epi64(temperature_base)),
+            temperature_shift);
+        return v8{_mm512_cvtepu64_pd(_mm512_min_epu64(j, _mm512_set1_epi64(temperature_rows - 1)))};
     }
 };
 

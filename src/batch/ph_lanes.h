@@ -15,6 +15,9 @@
 #include "ifc67/constants.h"
 #include "liquid/region1.h"
 #include "numeric/lanes.h"
+// The column layout of the saturation temperature's rows (its scalar
+// function is not called here).
+#include "saturation/temperature_line.h"
 #include "steam/region2.h"
 #include "tables/ph_iteration.h"
 #include "tables/ph_start_table.h"
@@ -325,7 +328,10 @@ template <class Phase, bool D, class V>
 // The unused lanes and the refused states take a harmless state (1 bar,
 // 100 kJ/kg) for the table reads.
 
-template <class V> struct Try { V phase, lo, hi, t; };
+// phase HYDRIX_PHASE_TWO_PHASE marks a state on the line's pressures that
+// has no first try (near the line or between h' and h''), for the two-phase
+// lanes; t_liquid the liquid start as plan_at forms it.
+template <class V> struct Try { V phase, lo, hi, t, t_liquid; };
 
 // start_at of tables.cpp.
 template <class Ops, int NP, int NH, class V>
@@ -419,8 +425,11 @@ template <class Ops, class V> [[gnu::always_inline]] inline Try<V> first_try(V p
     const M steam = L::both(valid, (low | steam_line) | steam_above);
     const V zero = L::splat(0.0);
     Try<V> f;
+    const M mixture = L::both(L::both(valid, line), L::not_(liquid_line | steam_line));
     f.phase = L::select(liquid, L::splat(HYDRIX_PHASE_LIQUID),
-                        L::select(steam, L::splat(HYDRIX_PHASE_STEAM), zero));
+                        L::select(steam, L::splat(HYDRIX_PHASE_STEAM),
+                                  L::select(mixture, L::splat(HYDRIX_PHASE_TWO_PHASE), zero)));
+    f.t_liquid = t_liquid;
     f.lo = L::select(steam_line, b_hi, L::select(steam_above, tc_l, L::splat(tc_min)));
     f.hi = L::select(liquid_line, b_lo,
                      L::select(liquid_above, L::splat(tc_line_max), L::splat(tc_max)));
@@ -484,42 +493,181 @@ template <bool D>
     return s != 0 ? 1u : 0u;
 }
 
+// The fields of a block's states, in the order of hydrix_ph_state.
+template <class V> struct Fields { V x, dx_dp, dx_dh, tc, dtc_dp, dtc_dh, rho, drho_dp, drho_dh; };
+
+// A block's states from position k of its queue, of those in `mine`: the
+// lanes of `ok` written with `phase` and status 0, the others by the scalar
+// call. Returns the count refused.
+template <bool D, class V>
+[[gnu::always_inline]] inline std::size_t
+write(std::int32_t phase, MaskOf<V> ok, const Fields<V>& o, const Queue& q, std::size_t k,
+      std::size_t count, MaskOf<V> mine, hydrix_ph_state* out, std::int32_t* status) noexcept {
+    using L = Lanes<V>;
+    constexpr std::size_t w = width<V>;
+    alignas(64) double f[10][w];
+    store(L::select(ok, L::splat(1.0), L::select(mine, L::splat(0.0), L::splat(-1.0))), f[0]);
+    store(o.x, f[1]);
+    store(o.dx_dp, f[2]);
+    store(o.dx_dh, f[3]);
+    store(o.tc, f[4]);
+    store(o.dtc_dp, f[5]);
+    store(o.dtc_dh, f[6]);
+    store(o.rho, f[7]);
+    store(o.drho_dp, f[8]);
+    store(o.drho_dh, f[9]);
+    std::size_t refused = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t i = q.index[k + j];
+        if (f[0][j] > 0.0) {
+            out[i] = hydrix_ph_state{phase,   f[1][j], f[2][j], f[3][j], f[4][j],
+                                     f[5][j], f[6][j], f[7][j], f[8][j], f[9][j]};
+            if (status != nullptr) {
+                status[i] = 0;
+            }
+        } else if (f[0][j] == 0.0) {
+            refused += by_scalar_call<D>(q.p[k + j], q.h[k + j], out[i],
+                                         status != nullptr ? status + i : nullptr);
+        }
+    }
+    return refused;
+}
+
 // One block of Phase from position k of its queue (`count` lanes of it used;
 // the rest repeat the first: Queue::pad), each state written to out, status 0, or left
 // to the scalar call. Returns the count refused.
 template <class Phase, bool D, class V>
 [[gnu::noinline]] std::size_t block(const Queue& q, std::size_t k, std::size_t count,
                                     hydrix_ph_state* out, std::int32_t* status) noexcept {
-    constexpr std::size_t w = width<V>;
     const Result<V> r = iterate<Phase, D, V>(load<V>(q.p + k), load<V>(q.h + k), load<V>(q.lo + k),
                                              load<V>(q.hi + k), load<V>(q.t + k));
     using L = Lanes<V>;
-    alignas(64) double f[7][w];
-    store(L::select(r.ok, L::splat(1.0), L::splat(0.0)), f[0]);
-    store(r.tc, f[1]);
-    store(r.rho, f[2]);
-    store(r.dtc_dp, f[3]);
-    store(r.dtc_dh, f[4]);
-    store(r.drho_dp, f[5]);
-    store(r.drho_dh, f[6]);
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    const double x = Phase::phase == HYDRIX_PHASE_LIQUID ? 0.0 : 1.0;
-    std::size_t refused = 0;
+    const V none = not_a_number<V>();
+    Fields<V> o;
+    o.x = L::splat(Phase::phase == HYDRIX_PHASE_LIQUID ? 0.0 : 1.0);
+    o.dx_dp = o.dx_dh = D ? L::splat(0.0) : none;
+    o.tc = r.tc;
+    o.dtc_dp = r.dtc_dp;
+    o.dtc_dh = r.dtc_dh;
+    o.rho = r.rho;
+    o.drho_dp = r.drho_dp;
+    o.drho_dh = r.drho_dh;
+    return write<D>(Phase::phase, r.ok, o, q, k, count, all_lanes<V>(), out, status);
+}
+
+// --- The two-phase states in lanes -------------------------------------------
+//
+// On the line's pressures without a first try, state_at_ph forms Tsat(p)
+// and, past the tries of each phase (which give the state only where h lies
+// beyond h' or h'', at an end evaluated exactly), h' and h'' at Tsat(p); h'
+// <= h <= h'' is the mixture. The lanes form Tsat(p), h' and h'' alike and
+// take the mixtures; the states where the liquid start lies below Tsat(p)
+// by the liquid margin (state_at_ph's liquid without h'), the single-phase
+// ones and any not finite are the scalar call's.
+
+// saturation_temperature_in_range of tables.cpp: temperature_tabulated
+// (saturation/temperature_line.h) with the same operations, the row from
+// Ops::temperature_row, then held inside 0..350 degC; dpdt = 1/(dtc/dp).
+template <class Ops, class V>
+[[gnu::always_inline]] inline void saturation_temperature(V p, V& tc, V& dpdt) noexcept {
+    using L = Lanes<V>;
+    using namespace saturation_line;
+    const auto r = L::table_row(temperature_table, Ops::temperature_row(p));
+    const V d = p - r[col_p];
+    const V z = d * r[col_inv_p] + d * r[col_inv_p + 1];
+    const V z2 = z * z;
+    const V z4 = z2 * z2;
+    const V z8 = z4 * z4;
+    const auto a = [&r](int k) { return r[col_t1 + k]; };
+    const auto b = [&r](int k) { return r[col_slope + 1 + k]; };
+    const V qa = ((r[col_t1] + a(2) * z) + z2 * (a(3) + a(4) * z)) +
+                 z4 * ((a(5) + a(6) * z) + z2 * (a(7) + a(8) * z)) + z8 * (a(9) + a(10) * z);
+    const V qb = ((b(1) + b(2) * z) + z2 * (b(3) + b(4) * z)) +
+                 z4 * ((b(5) + b(6) * z) + z2 * (b(7) + b(8) * z)) +
+                 z8 * ((b(9) + b(10) * z) + z2 * (b(11) + b(12) * z));
+    const V t = r[col_t0] + ((r[col_t0 + 1] + z * r[col_t1 + 1]) + z * qa);
+    const V dtc_dp = r[col_slope] + (r[col_slope + 1] + z * qb);
+    tc =
+        L::select(t < ph_iteration::tc_min, L::splat(ph_iteration::tc_min),
+                  L::select(t > ph_iteration::tc_line_max, L::splat(ph_iteration::tc_line_max), t));
+    dpdt = 1.0 / dtc_dp;
+}
+
+// One block of the line's states without a first try (the queue's t holds
+// the liquid start, lo the steam start), the ways of state_at_ph after
+// Tsat(p): a liquid start below Tsat(p) by the liquid margin is liquid on
+// [0, Tsat(p)], else one below Tsat(p) tries liquid there, else a steam
+// start above it tries steam on [Tsat(p), 800 degC]; each of these goes to
+// its phase's queue, whose lanes hand a try that heads for Tsat(p) to the
+// scalar call. The rest are the mixtures, as two_phase in tables.cpp forms
+// them: x = (h - h')/(h'' - h'), 1/rho = x/rho'' + (1 - x)/rho', and their
+// slopes along the line.
+template <bool D, class Ops, class V>
+[[gnu::noinline]] std::size_t line_block(const Queue& q, std::size_t k, std::size_t count,
+                                         Queue& liquid, Queue& steam, hydrix_ph_state* out,
+                                         std::int32_t* status) noexcept {
+    using L = Lanes<V>;
+    using M = MaskOf<V>;
+    using namespace ph_iteration;
+    constexpr std::size_t w = width<V>;
+    const V none = not_a_number<V>();
+    const V p = load<V>(q.p + k), h = load<V>(q.h + k);
+    const V t_liquid = load<V>(q.t + k), t_steam = load<V>(q.lo + k);
+    V ts, dpdt;
+    saturation_temperature<Ops>(p, ts, dpdt);
+    // Below the margin or not, a liquid start below Tsat(p) runs on
+    // [0, Tsat(p)].
+    const M to_liquid = t_liquid < ts;
+    const M to_steam = L::both(L::not_(to_liquid), t_steam > ts);
+    const M mixed = L::not_(to_liquid | to_steam);
+    alignas(64) double way[w], tsat[w];
+    store(L::select(to_liquid, L::splat(HYDRIX_PHASE_LIQUID),
+                    L::select(to_steam, L::splat(HYDRIX_PHASE_STEAM), L::splat(0.0))),
+          way);
+    store(ts, tsat);
     for (std::size_t j = 0; j < count; ++j) {
-        const std::size_t i = q.index[k + j];
-        if (f[0][j] != 0.0) {
-            out[i] =
-                hydrix_ph_state{Phase::phase, x,       D ? 0.0 : none, D ? 0.0 : none, f[1][j],
-                                f[3][j],      f[4][j], f[2][j],        f[5][j],        f[6][j]};
-            if (status != nullptr) {
-                status[i] = 0;
-            }
-        } else {
-            refused += by_scalar_call<D>(q.p[k + j], q.h[k + j], out[i],
-                                         status != nullptr ? status + i : nullptr);
+        if (way[j] == HYDRIX_PHASE_LIQUID) {
+            liquid.add(q.index[k + j], q.p[k + j], q.h[k + j], tc_min, tsat[j], q.t[k + j]);
+        } else if (way[j] == HYDRIX_PHASE_STEAM) {
+            steam.add(q.index[k + j], q.p[k + j], q.h[k + j], tsat[j], tc_max, q.lo[k + j]);
         }
     }
-    return refused;
+    if (L::none(mixed)) {
+        return 0;
+    }
+    const Evaluation<V> l = Liquid::template whole<D>(p, ts);
+    const Evaluation<V> v = Steam::template whole<D>(p, ts);
+    const V h_lv = v.h - l.h;
+    M ok = L::both(mixed, L::both(L::not_(h < l.h), h <= v.h));
+    ok = L::both(ok, L::both(L::both(L::finite(l.rho), L::finite(v.rho)), L::finite(h_lv)));
+    Fields<V> o;
+    o.x = (h - l.h) / h_lv;
+    o.tc = ts;
+    const V v_l = 1.0 / l.rho, v_v = 1.0 / v.rho;
+    const V volume = (1.0 - o.x) * v_l + o.x * v_v;
+    o.rho = 1.0 / volume;
+    if (D) {
+        // Along the line d/dT = partial d/dT + partial d/dp * dpsat/dT, and
+        // d/dp = (d/dT)/(dpsat/dT); h' and h'' move with p, h does not.
+        const V dh_l_dt = l.dhdt + l.dhdp * dpdt, dh_v_dt = v.dhdt + v.dhdp * dpdt;
+        const V drho_l_dt = l.drho_dt + l.drho_dp * dpdt;
+        const V drho_v_dt = v.drho_dt + v.drho_dp * dpdt;
+        o.dtc_dp = 1.0 / dpdt;
+        o.dtc_dh = L::splat(0.0);
+        o.dx_dh = 1.0 / h_lv;
+        o.dx_dp = -((1.0 - o.x) * dh_l_dt + o.x * dh_v_dt) / (h_lv * dpdt);
+        const V dv_l_dt = -drho_l_dt * v_l * v_l;
+        const V dv_v_dt = -drho_v_dt * v_v * v_v;
+        const V dv_dh = (v_v - v_l) * o.dx_dh;
+        const V dv_dp = (v_v - v_l) * o.dx_dp + ((1.0 - o.x) * dv_l_dt + o.x * dv_v_dt) / dpdt;
+        o.drho_dh = -o.rho * o.rho * dv_dh;
+        o.drho_dp = -o.rho * o.rho * dv_dp;
+        ok = L::both(
+            ok, L::both(L::both(L::finite(o.drho_dh), L::finite(o.drho_dp)), L::finite(o.dx_dp)));
+    } else {
+        o.dx_dp = o.dx_dh = o.dtc_dp = o.dtc_dh = o.drho_dp = o.drho_dh = none;
+    }
+    return write<D>(HYDRIX_PHASE_TWO_PHASE, ok, o, q, k, count, mixed, out, status);
 }
 
 // The first try of `count` states from p and h on: a whole block read in
@@ -541,26 +689,31 @@ template <class Ops, class V>
 }
 
 // The first try of a stretch's states, a block of lanes at a time, into
-// the liquid and steam queues; the states without one by the scalar call.
+// the liquid and steam queues, the line's states without one into the
+// line's queue (t the liquid start, lo the steam start); the others by the
+// scalar call.
 template <bool D, class Ops, class V>
 [[gnu::noinline]] std::size_t sort(std::size_t start, std::size_t end, const double* p,
-                                   const double* h, Queue& liquid, Queue& steam,
+                                   const double* h, Queue& liquid, Queue& steam, Queue& line,
                                    hydrix_ph_state* out, std::int32_t* status) noexcept {
     constexpr std::size_t w = width<V>;
     std::size_t refused = 0;
     for (std::size_t i = start; i < end; i += w) {
         const std::size_t count = end - i < w ? end - i : w;
         const Try<V> f = first_try_at<Ops, V>(p + i, h + i, count);
-        alignas(64) double phase[w], lo[w], hi[w], t[w];
+        alignas(64) double phase[w], lo[w], hi[w], t[w], t_liquid[w];
         store(f.phase, phase);
         store(f.lo, lo);
         store(f.hi, hi);
         store(f.t, t);
+        store(f.t_liquid, t_liquid);
         for (std::size_t j = 0; j < count; ++j) {
             if (phase[j] == HYDRIX_PHASE_LIQUID) {
                 liquid.add(i + j, p[i + j], h[i + j], lo[j], hi[j], t[j]);
             } else if (phase[j] == HYDRIX_PHASE_STEAM) {
                 steam.add(i + j, p[i + j], h[i + j], lo[j], hi[j], t[j]);
+            } else if (phase[j] == HYDRIX_PHASE_TWO_PHASE) {
+                line.add(i + j, p[i + j], h[i + j], t[j], hi[j], t_liquid[j]);
             } else {
                 refused += by_scalar_call<D>(p[i + j], h[i + j], out[i + j],
                                              status != nullptr ? status + i + j : nullptr);
@@ -571,18 +724,25 @@ template <bool D, class Ops, class V>
 }
 
 // The array: each stretch of it sorted by its first try into the liquid and
-// steam queues, run in blocks of V, and the rest (no try: near the line,
-// two-phase, refused) by the scalar call.
+// steam queues and the line's states without one into the line's, which
+// takes the mixtures and hands its single-phase states to the phases'
+// queues; each queue run in blocks of V, the rest (refused, or without a
+// try off the line's pressures) by the scalar call.
 template <bool D, class Ops, class V>
 std::size_t states(std::size_t n, const double* p, const double* h, hydrix_ph_state* out,
                    std::int32_t* status) noexcept {
     constexpr std::size_t w = width<V>;
     std::size_t refused = 0;
-    Queue liquid, steam;
+    Queue liquid, steam, line;
     for (std::size_t start = 0; start < n; start += stretch) {
         const std::size_t end = n - start < stretch ? n : start + stretch;
-        liquid.n = steam.n = 0;
-        refused += sort<D, Ops, V>(start, end, p, h, liquid, steam, out, status);
+        liquid.n = steam.n = line.n = 0;
+        refused += sort<D, Ops, V>(start, end, p, h, liquid, steam, line, out, status);
+        line.pad(w);
+        for (std::size_t k = 0; k < line.n; k += w) {
+            const std::size_t count = line.n - k < w ? line.n - k : w;
+            refused += line_block<D, Ops, V>(line, k, count, liquid, steam, out, status);
+        }
         liquid.pad(w);
         steam.pad(w);
         for (std::size_t k = 0; k < liquid.n; k += w) {
@@ -610,9 +770,9 @@ void tries(std::size_t n, const double* p, const double* h, PhTry* out) noexcept
         store(f.hi, hi);
         store(f.t, t);
         for (std::size_t j = 0; j < count; ++j) {
-            const bool some = phase[j] != 0.0;
+            const bool some = phase[j] == HYDRIX_PHASE_LIQUID || phase[j] == HYDRIX_PHASE_STEAM;
             const double none = std::numeric_limits<double>::quiet_NaN();
-            out[i + j] = PhTry{static_cast<std::int32_t>(phase[j]), some ? lo[j] : none,
+            out[i + j] = PhTry{some ? static_cast<std::int32_t>(phase[j]) : 0, some ? lo[j] : none,
                                some ? hi[j] : none, some ? t[j] : none};
         }
     }
