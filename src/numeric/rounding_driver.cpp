@@ -32,8 +32,11 @@ double log_accurate(double x) {
     return log_detail::accurate(p, y < 0.0);
 }
 
+// The three fixed exponents: 5/17, 1.256, -5/17.
+constexpr double exponents[] = {5.0 / 17.0, 1.256, -5.0 / 17.0};
+
 template <int A> double pow_accurate(double z) {
-    const double a = A == 0 ? 5.0 / 17.0 : 1.256;
+    const double a = exponents[A];
     if (!(z > 0.0) || z == 1.0 || !(z < 1e300)) {
         return pow_fraction(z, a);
     }
@@ -53,6 +56,12 @@ double ten_to_fused(double x) {
 double exp_fused(double x) {
     return exp_detail::fused(x);
 }
+double pow_5_17_fused(double z) {
+    return fixed_power_detail::fused_power<fixed_power_table::power_5_17>(z);
+}
+double pow_1_256_fused(double z) {
+    return fixed_power_detail::fused_power<fixed_power_table::power_1_256>(z);
+}
 #else
 double unavailable(double) {
     return 0.0;
@@ -60,6 +69,8 @@ double unavailable(double) {
 double (*const log_fused)(double) = unavailable;
 double (*const ten_to_fused)(double) = unavailable;
 double (*const exp_fused)(double) = unavailable;
+double (*const pow_5_17_fused)(double) = unavailable;
+double (*const pow_1_256_fused)(double) = unavailable;
 #endif
 
 struct Function {
@@ -84,9 +95,16 @@ const Function functions[] = {
     {"pow_5_17", power_5_17},
     {"pow_5_17.general", [](double z) { return pow_fraction(z, 5.0 / 17.0); }},
     {"pow_5_17.accurate", pow_accurate<0>},
+    {"pow_5_17.plain", fixed_power_detail::plain_power<fixed_power_table::power_5_17>},
+    {"pow_5_17.fused", pow_5_17_fused, true},
     {"pow_1_256", power_1_256},
     {"pow_1_256.general", [](double z) { return pow_fraction(z, 1.256); }},
     {"pow_1_256.accurate", pow_accurate<1>},
+    {"pow_1_256.plain", fixed_power_detail::plain_power<fixed_power_table::power_1_256>},
+    {"pow_1_256.fused", pow_1_256_fused, true},
+    // Z^(-5/17) of the array lanes: one state takes pow_fraction
+    {"pow_minus_5_17", [](double z) { return pow_fraction(z, -5.0 / 17.0); }},
+    {"pow_minus_5_17.accurate", pow_accurate<2>},
 };
 
 } // namespace

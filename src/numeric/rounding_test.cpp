@@ -50,8 +50,11 @@ double log_accurate(double x) {
     return log_detail::accurate(p, y < 0.0);
 }
 
+// The three fixed exponents: 5/17, 1.256, -5/17.
+constexpr double exponents[] = {5.0 / 17.0, 1.256, -5.0 / 17.0};
+
 template <int A> double pow_accurate(double z) {
-    const double a = A == 0 ? 5.0 / 17.0 : 1.256;
+    const double a = exponents[A];
     double l, el, error;
     log_detail::Parts p;
     log_detail::fast(z, l, el, error, p);
@@ -78,6 +81,10 @@ HYDRIX_FUSED_TARGET log_detail::Reduced reduce_fused(double x) {
 HYDRIX_FUSED_TARGET double product_fused(double x, double& c) {
     return ten_to_detail::product_fused(x, c);
 }
+double (*const pow_5_17_fused)(double) =
+    fixed_power_detail::fused_power<fixed_power_table::power_5_17>;
+double (*const pow_1_256_fused)(double) =
+    fixed_power_detail::fused_power<fixed_power_table::power_1_256>;
 #else
 double unavailable(double) {
     return 0.0;
@@ -85,6 +92,8 @@ double unavailable(double) {
 double (*const exp_fused)(double) = unavailable;
 double (*const log_fused)(double) = unavailable;
 double (*const ten_to_fused)(double) = unavailable;
+double (*const pow_5_17_fused)(double) = unavailable;
+double (*const pow_1_256_fused)(double) = unavailable;
 #endif
 bool quick_plain(double x, double c, double& y, int& e, double& ey) {
     return exp_detail::quick_body<fused::Plain, true>(x, c, 0.0, y, e, &ey);
@@ -103,6 +112,10 @@ const Form forms[] = {
     {"log", log_fused, true},
     {"ten_to", ten_to_detail::plain, false},
     {"ten_to", ten_to_fused, true},
+    {"pow_5_17", fixed_power_detail::plain_power<fixed_power_table::power_5_17>, false},
+    {"pow_5_17", pow_5_17_fused, true},
+    {"pow_1_256", fixed_power_detail::plain_power<fixed_power_table::power_1_256>, false},
+    {"pow_1_256", pow_1_256_fused, true},
 };
 bool have_fma() {
     if (!fused::available()) {
@@ -126,6 +139,7 @@ const Function functions[] = {
      [](double x) { return ten_to_detail::accurate(x); }},
     {"pow_5_17", power_5_17, pow_accurate<0>},
     {"pow_1_256", power_1_256, pow_accurate<1>},
+    {"pow_minus_5_17", [](double z) { return pow_fraction(z, -5.0 / 17.0); }, pow_accurate<2>},
 };
 
 struct Case {
@@ -206,6 +220,8 @@ TEST(CorrectRounding, BothFormsOfTheQuickPaths) {
         {"log", 1e3, 1e8, log_accurate},
         {"ten_to", -323.6, 308.25, [](double x) { return ten_to_detail::accurate(x); }},
         {"ten_to", 0.3, 2.0, [](double x) { return ten_to_detail::accurate(x); }},
+        {"pow_5_17", 0.15, 1.95, pow_accurate<0>},
+        {"pow_1_256", 1e-3, 0.58, pow_accurate<1>},
     };
     for (const Range& r : ranges) {
         const Form* plain = nullptr;

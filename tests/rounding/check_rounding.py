@@ -75,6 +75,18 @@ RANGES = [
     ("ten_to.fused", "+-[2^-60, 2^-1]", "bits", (-60, -1, 0)),
     ("exp.fused", "[-708.3, 709.7]", "uniform", (-708.3, 709.7)),
     ("exp.fused", "[-2, 2] (the formulations' arguments)", "uniform", (-2.0, 2.0)),
+    ("pow_5_17.plain", "[0.15, 1.95] (sub-region 1)", "uniform", (0.15, 1.95)),
+    ("pow_5_17.fused", "[0.15, 1.95] (sub-region 1)", "uniform", (0.15, 1.95)),
+    ("pow_5_17.fused", "[2^-4, 2) (the table's binades)", "bits", (-4, 0, 1)),
+    ("pow_1_256.plain", "[1e-3, 0.58] (surface tension)", "uniform", (1e-3, 0.58)),
+    ("pow_1_256.fused", "[1e-3, 0.58] (surface tension)", "uniform", (1e-3, 0.58)),
+    ("pow_1_256.fused", "[2^-8, 1) (the table's binades)", "bits", (-8, -1, 1)),
+    # Z^(-5/17), the array lanes' power
+    ("pow_minus_5_17", "[0.15, 1.95] (sub-region 1)", "uniform", (0.15, 1.95)),
+    ("pow_minus_5_17", "all positive normal doubles", "bits", (-1022, 1023, 1)),
+    ("pow_minus_5_17", "1 - [2^-54, 2^-8]", "near_one", (-1,)),
+    ("pow_minus_5_17", "1 + [2^-53, 2^-7]", "near_one", (1,)),
+    ("pow_minus_5_17.accurate", "[0.15, 1.95]", "uniform", (0.15, 1.95)),
 ]
 
 

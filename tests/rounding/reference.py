@@ -16,6 +16,7 @@ FUNCTIONS = {
     "ten_to": lambda x: power(10, x),
     "pow_5_17": lambda x: power(x, mpf(5.0 / 17.0)),
     "pow_1_256": lambda x: power(x, mpf(1.256)),
+    "pow_minus_5_17": lambda x: power(x, mpf(-5.0 / 17.0)),
 }
 
 
