@@ -10,8 +10,9 @@ computed exactly in integers; z^a = 1 at z = 1 is a special value of the
 test itself.
 Near midpoints: candidates from the families where the exact value's
 Taylor expansion puts it next to a rounding midpoint (exp of +-(2i+1) 2^-n
-and of 2^-n - ulp, log of 1 +- i 2^-53 and 1 + i 2^-52), measured at 400
-bits; per function the closest 30 are kept. Boundaries: the ends of the fast
+and of 2^-n - ulp, log of 1 +- i 2^-53 and 1 + i 2^-52, z^(-5/17) of
+1 - 17 m 2^-53 for odd m), measured at 400 bits; per function the closest
+30 are kept. Boundaries: the ends of the fast
 paths, the overflow and underflow thresholds and their neighbours.
 Found by search: the arguments that tests/rounding/worst_cases.cpp (bash
 scripts/worst_cases.sh) found next to a midpoint in whole ranges searched
@@ -34,6 +35,15 @@ def next_up(x):
 def next_down(x):
     u = reference.bits(x)
     return reference.double(u - 1 if x > 0 else u + 1)
+
+
+def pow_minus_candidates():
+    # z = 1 - i 2^-53 gives z^(-5/17) = 1 + (5/17) i 2^-53 + O(i^2 2^-106),
+    # whose ulps are 2^-52: (5/34) i is a half-integer for i = 17 m, m odd,
+    # so those results lie next to a midpoint by the distance of the double
+    # -5/17 from -5/17 and the square term alone
+    for m in range(1, 4000, 2):
+        yield 1.0 - 17 * m * 2.0**-53
 
 
 def exp_candidates():
@@ -68,6 +78,7 @@ SEARCHED = [
     ("log", "[1 - 2^-18, 1 + 2^-18]", -32, "155 s"),
     ("pow_5_17", "[1 - 2^-18, 1 + 2^-18]", -31, "217 s"),
     ("pow_1_256", "[1 - 2^-18, 1 + 2^-18]", -31, "217 s"),
+    ("pow_minus_5_17", "[1 - 2^-18, 1 + 2^-18]", -31, "134 s"),
 ]
 # What the searches found: per function every argument within 2^-58 ulp of a
 # midpoint, and the closest 20 otherwise, less those of the families above
@@ -108,6 +119,14 @@ FOUND = {
         3feffff8ff57eb53 3ff000007bf4b1bc 3feffffdeabce149 3feffff9b894cc6e
         3fefffff41281bc7 3ff00001e0fd80ae 3feffffec65b71fa 3feffffd96f8286c
     """.split(),
+    # the closest 20 outside the family 1 - 17 m 2^-53 (197 of the 231 found)
+    "pow_minus_5_17": """
+        3feffff998ba2afb 3feffffbad0d5fae 3feffffc5a5c0589 3feffffac6114bca
+        3feffffb97687cda 3ff000017b49d710 3ff00002d4fcf240 3ff00000f6ada0d7
+        3ff000036850f029 3ff00000a8fc7191 3feffff92c217860 3feffffe649274fb
+        3ff00001b397143b 3feffff9437fda86 3ff000019329fb6a 3ff0000089dd5121
+        3ff00002188a93ca 3feffffa6850f0a4 3feffffadb8118cf 3feffff9a0ce1c8a
+    """.split(),
 }
 # The uniform model: the fraction of an exact result in ulps spread evenly,
 # so that an argument lies within 2^-60 ulp of a midpoint with probability
@@ -121,6 +140,9 @@ EXPECTED = {
     "log": "9e-8 expected within 2^-60 by the uniform model",
     "pow_5_17": "9e-8 expected within 2^-60 by the uniform model",
     "pow_1_256": "9e-8 expected within 2^-60 by the uniform model",
+    # and the family 1 - 17 m 2^-53, whose closest (m = 1) lies 2^-48.2 away
+    "pow_minus_5_17": "9e-8 expected within 2^-60 by the uniform model, beside the family "
+                      "1 - 17 m 2^-53 (m odd), the closest at m = 1",
 }
 
 
@@ -164,6 +186,8 @@ def boundaries():
         # the powers: 1 (the one exact case), the ends of the tables' binades
         "pow_5_17": [1.0, 2.0**-4, 2.0, 0.15, 1.95, 2.0**-1022, 1e300],
         "pow_1_256": [1.0, 2.0**-8, 1.0 - 2.0**-53, 0.58, 1e-3, 2.0**-1022, 1e300],
+        # the ends of the array lanes' table (binades 2^-3 .. 2^0) and of sub-region 1
+        "pow_minus_5_17": [1.0, 2.0**-3, 2.0, 0.15, 1.95, 2.0**-1022, 1e300],
         "log": [2.0**-1022, 2.0**-1074, 1.0 - 2.0**-53, 1.0 + 2.0**-52, 2.0 - 2.0**-52,
                 float.fromhex("0x1.fffffffffffffp1023"), 1.0 - 2.0**-8, 1.0 + 2.0**-7, 2.0, 0.5, 10.0,
                 1.0 - 1.0 / 256.0 - 2.0**-53, 2.0 - 1.0 / 128.0],
@@ -180,7 +204,8 @@ def main():
           "function), and the boundaries of the evaluation; columns: function, argument, "
           "correctly rounded result (bits), log2 of the distance from a midpoint in ulps")
     printed = set()
-    for name, gen in (("exp", exp_candidates), ("log", log_candidates)):
+    for name, gen in (("exp", exp_candidates), ("log", log_candidates),
+                      ("pow_minus_5_17", pow_minus_candidates)):
         for d, x in closest(name, gen()):
             printed.add((name, x))
             print(f"{name} {reference.bits(x):016x} {reference.nearest(name, x):016x} {d:.1f}")

@@ -39,7 +39,8 @@
 // when within delta.
 //
 //   worst_cases exp|ten_to --binades E0 E1 [--sign +|-|both]     |x| in [2^E0, 2^E1)
-//   worst_cases log|pow_5_17|pow_1_256 --near-one M               [1 - 2^-M, 1 + 2^-M]
+//   worst_cases log|pow_5_17|pow_1_256|pow_minus_5_17 --near-one M
+//                                                                 [1 - 2^-M, 1 + 2^-M]
 //   worst_cases FUNCTION --from HEX --count N                      N doubles from HEX up
 //     [--brute] [--delta L] [--eps L] [--threads T]                (delta, eps as log2)
 //   worst_cases --selftest
@@ -240,7 +241,7 @@ struct Function {
 const Function functions[] = {
     {"exp", Kind::exp, 0.0},           {"ten_to", Kind::ten_to, 0.0},
     {"log", Kind::log, 0.0},           {"pow_5_17", Kind::power, 5.0 / 17.0},
-    {"pow_1_256", Kind::power, 1.256},
+    {"pow_1_256", Kind::power, 1.256}, {"pow_minus_5_17", Kind::power, -5.0 / 17.0},
 };
 
 // A value m 2^-scale.

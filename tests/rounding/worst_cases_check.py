@@ -48,6 +48,7 @@ INVERSE = {
     "log": lambda y: mexp(y),
     "pow_5_17": lambda y: y ** (1 / mpf(5.0 / 17.0)),
     "pow_1_256": lambda y: y ** (1 / mpf(1.256)),
+    "pow_minus_5_17": lambda y: y ** (1 / mpf(-5.0 / 17.0)),
 }
 
 
@@ -78,7 +79,7 @@ def main():
     rng = random.Random(25)
     bad = 0
     count = 3000
-    for name in ("exp", "ten_to", "log", "pow_5_17", "pow_1_256"):
+    for name in ("exp", "ten_to", "log", "pow_5_17", "pow_1_256", "pow_minus_5_17"):
         for trial in range(4):
             u0 = random_start(name, rng, count)
             want = {}
