@@ -9,19 +9,27 @@
 //   x = k ln2/128 + r, |r| <= ln2/256, k = 128 e + j, so
 //   exp(x + c) = 2^e 2^(j/128) exp(r + c).
 // ln2/128 is split as C1 + C2 with C1 of 40 bits, so x - k C1 is exact (by
-// Sterbenz's lemma), and r is carried as a rounded sum and its exact error.
-// 2^(j/128) is a 106-bit table entry T_hi + T_lo (a table row, read by
-// vector loads: on Zen 3 a gather of four doubles takes twice as long). With
-// q = exp(r) - 1 (Taylor to r^6 in Estrin's scheme, truncation below
-// 2^-70), exp(x + c) = 2^e (T_hi + (T_hi q + T_lo)): the bracket is below
-// 0.003 T_hi, so its rounding costs under 0.002 ulp, the argument's under
-// 0.003 ulp. Before its last rounding the value is within 0.004 ulp of exact
-// (measured: 0.0032 over 2 10^5 arguments against 40-digit values), so it
-// rounds correctly unless the exact value lies that close to a rounding
-// midpoint. A lane whose value lies within exp_window (0.008 ulp, the bound
-// with a margin) of a midpoint therefore takes the scalar exp, which is
-// correctly rounded (1.6 % of the lanes); every other lane has its bits
-// already (vector_math_test).
+// Sterbenz's lemma), and r is carried as a rounded sum and its exact error
+// re (c added to it). 2^(j/128) is a 106-bit table entry T_hi + T_lo (a
+// table row, read by vector loads: on Zen 3 a gather of four doubles takes
+// twice as long). With q = exp(r + re) - 1 - r (Taylor to r^6 in Estrin's
+// scheme, re by re (1 + r + r^2/2)), the value is
+//   V = T_hi + T_hi r + w,  w = T_hi q + T_lo (1 + r),
+// s = T_hi r + w and y = T_hi + s, each rounded; and ey = (T_hi r + (T_hi -
+// y)) + w estimates V - y whatever the roundings of s and y were (T_hi - y
+// is exact, the fused multiply-add's result is about -w). Against the exact
+// value, in units of 2^-70 T_hi (an ulp of the result is at least 2^-53
+// T_hi): the series' truncation 0.25, re's r^3 term 0.33 (|re| < 2^-43.4,
+// the rounding of 10^x's argument), q's roundings 1.5, w's 1, ey's 1, the
+// table, T_lo q and the reduction far below; 4.6 in all, 2^-14.8 ulp
+// (exp_bound: 2^-14; measured 2^-16.0 against 113-bit values). y is the correctly
+// rounded value unless y + ey lies within that of a rounding midpoint, or
+// beyond it (the rounding of s, up to 2^-9 ulp, crossed one). A lane within
+// exp_window (2^-12 ulp) of the midpoint on its side, or beyond, therefore
+// takes the scalar exp, which is correctly rounded (0.1 % of the lanes; it
+// was 1.7 % while the decision read y's rounding alone, blind to the 0.004
+// ulp of s's rounding and T_lo r); every other lane has its bits already
+// (vector_math_test).
 // Arguments beyond |x| < 708, where the result would leave the normal range,
 // and NaN take the scalar exp too.
 //
@@ -31,7 +39,8 @@
 // log1p(r) (to r^8), summed with the errors of the two large additions kept;
 // then y log x as a double plus its exact product error plus the low parts,
 // fed to exp as x + c. Before the last rounding within 0.004 + 0.004 |y| ulp
-// of exact, hence the band of pow_window (2 % of the lanes for Z^(5/17));
+// of exact (the 0.004 for exp's part, now below 2^-14), hence the band of
+// pow_window (some 2 % of the lanes);
 // those lanes, bases outside [2^-1000, 2^1000] (zero, negative,
 // infinite, NaN) and products beyond |y log x| < 700 take the scalar power
 // (pow_lane: numeric/fixed_power.h for 5/17, pow.h for another exponent). The exponents
@@ -104,22 +113,42 @@ constexpr double C2 = 0x1.9ef35793c7673p-48;      // ln2/128 - C1
 constexpr double ln2_hi = 0x1.62e42fefa2000p-1;   // ln2, 40 bits
 constexpr double ln2_lo = 0x1.9ef35793c7673p-41;  // ln2 - ln2_hi
 // Half-widths, in ulps, of the bands around the rounding midpoints where a
-// lane takes the scalar function: at least the error of the vector value
-// before its last rounding, with a margin. The vector exp is within
-// 0.004 ulp before rounding, the vector pow within 0.004 + 0.004 |y| (the
-// rounding of r, scaled by y); the per-|y log x| term covers the vector
-// logarithm's rounding carried through exp. (While the lanes handed over to
-// a C library within 0.511 ulp, the bands were 0.015 wide, to cover its
-// error too; the scalar functions are now correctly rounded.)
-constexpr double exp_window = 0.008;
+// lane takes the scalar function, and the bounds on the error of the vector
+// value before its last rounding that they cover (exp_unrounded and
+// pow_fixed_unrounded; vector_math_test measures both). The general power's
+// band is older and wider: 0.008 for exp's part of the error (then 0.004),
+// 0.005 |y| for the rounding of r scaled by y, and a per-|y log x| term for
+// the vector logarithm's rounding carried through exp.
+constexpr double exp_bound = 0x1p-14;
+constexpr double exp_window = 0x1p-12;
+constexpr double fixed_bound = 9e-5;
+constexpr double fixed_window = 0x1p-12;
 constexpr double pow_window = 0.008;        // plus the two terms below
 constexpr double pow_window_per_z = 4.5e-5; // per unit of |y log x|
 constexpr double pow_window_per_y = 0.005;  // per unit of |y|
 
-// exp(x + c) for lanes with |x| < 708; |c| within a few ulps of x. Sets
-// `near` in the lanes whose value before the last rounding lies within
-// `window` ulps of a rounding midpoint (see vector_math::exp).
-[[gnu::always_inline]] inline d4 exp_core(d4 x, d4 c, d4 window, m4& near) noexcept {
+// Whether y may not be the value y + ey correctly rounded: ey, the vector
+// path's estimate of the value's distance from y, lies within `window` ulps
+// of the midpoint on its side or beyond it (the rounding of s put y one ulp
+// off). |ey| against half an ulp of y, or half the ulp below y where y is a
+// power of two and ey is negative (the bits of y less one, by the sign bit
+// of ey, give that binade's exponent).
+[[gnu::always_inline]] inline m4 undecided(d4 ey, d4 y, d4 window) noexcept {
+    const u4 side = reinterpret_cast<u4>(y) - (reinterpret_cast<u4>(ey) >> 63);
+    const d4 half = reinterpret_cast<d4>((side & 0x7ff0000000000000) - (53ULL << 52));
+    return abs(ey) > half * fma(window, splat(-2.0), splat(1.0));
+}
+
+// A value before its last rounding, y + ey (|ey| about half an ulp of y),
+// times 2^e, e in the exponent field's position of `scale`.
+struct Unrounded {
+    d4 y, ey;
+    u4 scale;
+};
+
+// exp(x + c) / 2^e before the last rounding, for lanes with |x| < 708; |c|
+// within a few ulps of x (see vector_math::exp).
+[[gnu::always_inline]] inline Unrounded exp_unrounded(d4 x, d4 c) noexcept {
     const d4 t = fma(x, splat(inv_step), splat(shift));
     const d4 kd = t - shift;
     const m4 ki = reinterpret_cast<m4>(t); // low bits: k in two's complement
@@ -137,18 +166,26 @@ constexpr double pow_window_per_y = 0.005;  // per unit of |y|
     const d4 q01 = fma(r, splat(1.0 / 6.0), splat(0.5));
     const d4 q23 = fma(r, splat(1.0 / 120.0), splat(1.0 / 24.0));
     d4 q = fma(r2, fma(r2, splat(1.0 / 720.0), q23), q01);
-    q = fma(q, r2, re + re * r); // exp(r + re) - 1 - r to first order in re
-    const d4 s = fma(T_hi, r, fma(T_hi, q, T_lo));
+    q = fma(q, r2, fma(re, fma(r2, splat(0.5), r), re)); // re e^r to r^2
+    const d4 w = fma(T_hi, q, fma(T_lo, r, T_lo));
+    const d4 s = fma(T_hi, r, w);
     const d4 y = T_hi + s;
-    // y's rounding error, exactly (|s| < |T_hi|), against half an ulp of y.
-    const d4 ey = (T_hi - y) + s;
-    const d4 half =
-        reinterpret_cast<d4>((reinterpret_cast<m4>(y) & 0x7ff0000000000000) - (53LL << 52));
-    near = abs(abs(ey) - half) < half * (2.0 * window);
+    // V - y for V = T_hi + T_hi r + w: T_hi - y is exact, the fused
+    // multiply-add's result is about -w, so its rounding is below 2^-70.
+    const d4 ey = fma(T_hi, r, T_hi - y) + w;
     // 2^e into the exponent field, in wrapping arithmetic (lanes outside the
     // range are replaced by the caller).
     const u4 e = (reinterpret_cast<u4>(ki) & ~static_cast<std::uint64_t>(127)) << 45;
-    return reinterpret_cast<d4>(reinterpret_cast<u4>(y) + e);
+    return Unrounded{y, ey, e};
+}
+
+// exp(x + c) rounded, as exp_unrounded; sets `near` in the lanes where y
+// may not be it (undecided: within `window` ulps of a rounding midpoint, or
+// beyond it).
+[[gnu::always_inline]] inline d4 exp_core(d4 x, d4 c, d4 window, m4& near) noexcept {
+    const Unrounded v = exp_unrounded(x, c);
+    near = undecided(v.ey, v.y, window);
+    return reinterpret_cast<d4>(reinterpret_cast<u4>(v.y) + v.scale);
 }
 
 // Lanes outside the range of exp_core: every lane where |x| < 708 fails
@@ -215,14 +252,19 @@ template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> exp(Pair<Pair<H>>
 // product, as the scalar ten_to forms them (numeric/ten_to.h): the
 // exponential's core with c as its correction, and the lanes near a rounding
 // midpoint or outside the core's range from the scalar ten_to, correctly
-// rounded like every other lane.
-[[gnu::always_inline]] inline d4 ten_to_core(d4 x, m4& redo) noexcept {
+// rounded like every other lane. The argument y + c, |c| <= 2^-53 |y|, is
+// within 2^-94 of x ln10 (|x ln10| < 708).
+[[gnu::always_inline]] inline void ten_to_argument(d4 x, d4& y, d4& c) noexcept {
     using namespace ln10_split;
-    const d4 y = x * L;
+    y = x * L;
     const d4 t = split * x;
     const d4 x_hi = t - (t - x);
     const d4 x_tail = x - x_hi;
-    const d4 c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
+    c = ((x_hi * L_hi - y) + x_hi * L_tail + x_tail * L_hi) + x_tail * L_tail + x * L_lo;
+}
+[[gnu::always_inline]] inline d4 ten_to_core(d4 x, m4& redo) noexcept {
+    d4 y, c;
+    ten_to_argument(x, y, c);
     m4 near;
     const d4 out = exp_core(y, c, splat(exp_window), near);
     redo = near | outside(y, 708.0);
@@ -288,46 +330,61 @@ template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> ten_to(Pair<Pair<
 
 // x^e for the fixed exponent e of a table P of vector_math_tables.h and
 // bases in [2^-3, 2) (sub-region 1's Z^(5/17): Z lies within 0.2 and 1.8 in
-// the liquid states): x = 2^b m, m r_j = 1 + r by one fused multiply-add
-// (|r| < 2^-8, its rounding below 2^-61), x^e = T (1 + r)^e with T the
-// 106-bit table value for the binade and the interval, and q = (1 + r)^e - 1
-// by its binomial series to r^7; then T_hi + (T_hi q + T_lo) as in
-// exp_core: no logarithm, no exponential. Before the last rounding within
-// 0.003 ulp of exact (measured: 0.0019 for 5/17, 0.0026 for -5/17, over
-// 10^6 bases each against 40-digit values), inside the 0.004 + 0.004 |y| of
-// the general path, so its band serves here too. Bases outside the range
-// take the scalar power, as do values near a rounding midpoint.
-template <class P> [[gnu::always_inline]] inline d4 pow_fixed_core(d4 x, m4& redo) noexcept {
+// the liquid states), before its last rounding: x = 2^b m, m r_j = 1 + r + pe
+// with p = m r_j rounded, pe its exact error and r = p - 1 exact (|r| <=
+// 2^-8, |pe| <= 2^-53), x^e = T (1 + r + pe)^e with T = T_hi + T_lo the
+// 106-bit table value for the binade and the interval, and
+//   (1 + r + pe)^e = 1 + e r + X + (e + 2 c2 r) pe,
+// X = c2 r^2 + ... + c7 r^7 (the binomial series), e r = p1 + p1e exactly;
+// then V = T_hi + T_hi p1 + w, w = T_hi lo + T_lo (1 + p1), lo the small
+// terms, y and ey as in exp_unrounded: no logarithm, no exponential. Against
+// the exact value, in units of 2^-70 T_hi: the truncation at r^7 4.9 for
+// -5/17 (1 for 5/17), X's roundings 1.5, the r^2 pe term 0.9, lo's roundings
+// 0.9, w's and ey's 0.5 each; 9.2 in all, 2^-13.8 ulp (fixed_bound: 9e-5;
+// measured 2^-14.4 for -5/17, 2^-16.9 for 5/17, against 113-bit values).
+// Without pe and the product p1e (r by one fused multiply-add, e r rounded)
+// the bound was 0.0016 ulp, and the band took 1.9 % of the lanes to the
+// scalar power; now 0.05 %. Bases outside the range take the scalar power,
+// as do the undecided values.
+template <class P>
+[[gnu::always_inline]] inline Unrounded pow_fixed_unrounded(d4 x, m4& inside) noexcept {
     const u4 ubits = reinterpret_cast<u4>(x);
     // Row 128 b + j, from the exponent field and the top seven bits of the
     // mantissa; inside [0, 512) exactly for the positive bases of the range
     // (zero, subnormals, negative bases, infinities and NaN fall outside).
     const m4 row = reinterpret_cast<m4>((ubits >> 45) - static_cast<std::uint64_t>(1020 << 7));
-    const m4 inside = (row > -1) & (row < 512);
+    inside = (row > -1) & (row < 512);
     const Rows<4> rows(P::rows, row & 511);
     d4 inv_centre, T_hi, T_lo, unused;
     rows.columns(0, inv_centre, T_hi);
     rows.columns(2, T_lo, unused);
     const d4 m = reinterpret_cast<d4>((ubits & 0x000fffffffffffff) | 0x3ff0000000000000);
-    const d4 r = fma(m, inv_centre, splat(-1.0));
-    // (1 + r)^e - 1 = e r + r^2 (c2 + c3 r + ... + c7 r^5), Estrin's scheme
+    const d4 p = m * inv_centre;
+    const d4 pe = fma(m, inv_centre, -p); // exact
+    const d4 r = p - 1.0;                 // exact: m r_j = 1 + r + pe
+    // (1 + r)^e - 1 = e r + X, X = r^2 (c2 + c3 r + ... + c7 r^5), Estrin's
+    // scheme; e r = p1 + p1e exactly
     const d4 r2 = r * r;
     const d4 p01 = fma(r, splat(P::c[1]), splat(P::c[0]));
     const d4 p23 = fma(r, splat(P::c[3]), splat(P::c[2]));
     const d4 p45 = fma(r, splat(P::c[5]), splat(P::c[4]));
-    const d4 q = fma(r, splat(P::exponent), r2 * fma(r2 * r2, p45, fma(r2, p23, p01)));
-    const d4 s = fma(T_hi, q, T_lo);
+    const d4 X = r2 * fma(r2 * r2, p45, fma(r2, p23, p01));
+    const d4 p1 = r * P::exponent;
+    const d4 p1e = fma(r, splat(P::exponent), -p1);
+    // pe enters by the derivative e (1 + r)^(e - 1) = e + 2 c2 r + ...
+    const d4 d = fma(r, splat(2.0 * P::c[0]), splat(P::exponent));
+    const d4 lo = fma(d, pe, p1e + X);
+    const d4 w = fma(T_hi, lo, fma(T_lo, p1, T_lo));
+    const d4 s = fma(T_hi, p1, w);
     const d4 y = T_hi + s;
-    // y's rounding error, exactly (|s| < |T_hi|), against half an ulp of y.
-    const d4 ey = (T_hi - y) + s;
-    const d4 half =
-        reinterpret_cast<d4>((reinterpret_cast<m4>(y) & 0x7ff0000000000000) - (53LL << 52));
-    // |e log x| < 0.62 over the range: the band of pow_core's window.
-    constexpr double e = P::exponent < 0.0 ? -P::exponent : P::exponent;
-    constexpr double window = pow_window + pow_window_per_y * e + pow_window_per_z * 0.62;
-    const m4 near = abs(abs(ey) - half) < half * (2.0 * window);
-    redo = near | ~inside;
-    return y;
+    const d4 ey = fma(T_hi, p1, T_hi - y) + w;
+    return Unrounded{y, ey, u4{0, 0, 0, 0}};
+}
+template <class P> [[gnu::always_inline]] inline d4 pow_fixed_core(d4 x, m4& redo) noexcept {
+    m4 inside;
+    const Unrounded v = pow_fixed_unrounded<P>(x, inside);
+    redo = undecided(v.ey, v.y, splat(fixed_window)) | ~inside;
+    return v.y;
 }
 
 // The fixed-exponent path for the exponents that have a table, the general

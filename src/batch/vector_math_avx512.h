@@ -175,26 +175,26 @@ constexpr double C1 = 0x1.62e42fefa2000p-8;       // ln2/128, 40 bits
 constexpr double C2 = 0x1.9ef35793c7673p-48;      // ln2/128 - C1
 constexpr double ln2_hi = 0x1.62e42fefa2000p-1;   // ln2, 40 bits
 constexpr double ln2_lo = 0x1.9ef35793c7673p-41;  // ln2 - ln2_hi
-constexpr double exp_window = 0.008;
+constexpr double exp_window = 0x1p-12;
+constexpr double fixed_window = 0x1p-12;
 constexpr double pow_window = 0.008;
 constexpr double pow_window_per_z = 4.5e-5;
 constexpr double pow_window_per_y = 0.005;
 
-// Whether y = T_hi + s, whose rounding error is (T_hi - y) + s exactly
-// (|s| < |T_hi|), lies within `window` ulps of a rounding midpoint: the
-// error against half an ulp of y.
-[[gnu::always_inline]] inline k8 near_midpoint(f8 T_hi, f8 s, f8 y, f8 window) noexcept {
-    const f8 ey = _mm512_add_pd(_mm512_sub_pd(T_hi, y), s);
-    const f8 half = from_bits(
-        _mm512_sub_epi64(_mm512_and_si512(bits_of(y), _mm512_set1_epi64(0x7ff0000000000000)),
-                         _mm512_set1_epi64(53LL << 52)));
-    return less(abs(_mm512_sub_pd(abs(ey), half)),
-                _mm512_mul_pd(half, _mm512_mul_pd(splat(2.0), window)));
+// Whether y may not be the value y + ey correctly rounded, as undecided of
+// vector_math_avx2.h.
+[[gnu::always_inline]] inline k8 undecided(f8 ey, f8 y, f8 window) noexcept {
+    const i8 side = _mm512_sub_epi64(bits_of(y), _mm512_srli_epi64(bits_of(ey), 63));
+    const f8 half =
+        from_bits(_mm512_sub_epi64(_mm512_and_si512(side, _mm512_set1_epi64(0x7ff0000000000000)),
+                                   _mm512_set1_epi64(53LL << 52)));
+    return _mm512_cmp_pd_mask(abs(ey), _mm512_mul_pd(half, fma(window, splat(-2.0), splat(1.0))),
+                              _CMP_GT_OQ);
 }
 
 // exp(x + c) for lanes with |x| < 708, |c| within a few ulps of x, as
-// exp_core of vector_math_avx2.h; `near` gets the lanes within `window` ulps
-// of a rounding midpoint.
+// exp_unrounded and exp_core of vector_math_avx2.h; `near` gets the lanes
+// whose y may not be the correctly rounded value (undecided).
 [[gnu::always_inline]] inline f8 exp_core(f8 x, f8 c, f8 window, k8& near) noexcept {
     const f8 t = fma(x, splat(inv_step), splat(shift));
     const f8 kd = _mm512_sub_pd(t, splat(shift));
@@ -211,10 +211,12 @@ constexpr double pow_window_per_y = 0.005;
     const f8 q01 = fma(r, splat(1.0 / 6.0), splat(0.5));
     const f8 q23 = fma(r, splat(1.0 / 120.0), splat(1.0 / 24.0));
     f8 q = fma(r2, fma(r2, splat(1.0 / 720.0), q23), q01);
-    q = fma(q, r2, _mm512_add_pd(re, _mm512_mul_pd(re, r)));
-    const f8 s = fma(T_hi, r, fma(T_hi, q, T_lo));
+    q = fma(q, r2, fma(re, fma(r2, splat(0.5), r), re));
+    const f8 w = fma(T_hi, q, fma(T_lo, r, T_lo));
+    const f8 s = fma(T_hi, r, w);
     const f8 y = _mm512_add_pd(T_hi, s);
-    near = near_midpoint(T_hi, s, y, window);
+    const f8 ey = _mm512_add_pd(fma(T_hi, r, _mm512_sub_pd(T_hi, y)), w);
+    near = undecided(ey, y, window);
     // 2^e into the exponent field, in wrapping arithmetic (lanes outside the
     // range are replaced by the caller).
     const i8 e = _mm512_slli_epi64(_mm512_andnot_si512(_mm512_set1_epi64(127), ki), 45);
@@ -345,18 +347,23 @@ template <class P> [[gnu::always_inline]] inline f8 pow_fixed_core(f8 x, k8& red
     const f8 m =
         from_bits(_mm512_or_si512(_mm512_and_si512(bits, _mm512_set1_epi64(0x000fffffffffffff)),
                                   _mm512_set1_epi64(0x3ff0000000000000)));
-    const f8 r = fma(m, inv_centre, splat(-1.0));
+    const f8 p = _mm512_mul_pd(m, inv_centre);
+    const f8 pe = fma(m, inv_centre, -p);
+    const f8 r = _mm512_sub_pd(p, splat(1.0));
     const f8 r2 = _mm512_mul_pd(r, r);
     const f8 p01 = fma(r, splat(P::c[1]), splat(P::c[0]));
     const f8 p23 = fma(r, splat(P::c[3]), splat(P::c[2]));
     const f8 p45 = fma(r, splat(P::c[5]), splat(P::c[4]));
-    const f8 q = fma(r, splat(P::exponent),
-                     _mm512_mul_pd(r2, fma(_mm512_mul_pd(r2, r2), p45, fma(r2, p23, p01))));
-    const f8 s = fma(T_hi, q, T_lo);
+    const f8 X = _mm512_mul_pd(r2, fma(_mm512_mul_pd(r2, r2), p45, fma(r2, p23, p01)));
+    const f8 p1 = _mm512_mul_pd(r, splat(P::exponent));
+    const f8 p1e = fma(r, splat(P::exponent), -p1);
+    const f8 d = fma(r, splat(2.0 * P::c[0]), splat(P::exponent));
+    const f8 lo = fma(d, pe, _mm512_add_pd(p1e, X));
+    const f8 w = fma(T_hi, lo, fma(T_lo, p1, T_lo));
+    const f8 s = fma(T_hi, p1, w);
     const f8 y = _mm512_add_pd(T_hi, s);
-    constexpr double e = P::exponent < 0.0 ? -P::exponent : P::exponent;
-    constexpr double window = pow_window + pow_window_per_y * e + pow_window_per_z * 0.62;
-    redo = static_cast<k8>(near_midpoint(T_hi, s, y, splat(window)) | static_cast<k8>(~inside));
+    const f8 ey = _mm512_add_pd(fma(T_hi, p1, _mm512_sub_pd(T_hi, y)), w);
+    redo = static_cast<k8>(undecided(ey, y, splat(fixed_window)) | static_cast<k8>(~inside));
     return y;
 }
 

@@ -14,7 +14,9 @@
 #include "bits.h"
 
 #include <gtest/gtest.h>
+#include <quadmath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -147,6 +149,78 @@ TEST(VectorMath, FastPathIsAccurateAndRarelyHandsOff) {
         EXPECT_GT(static_cast<double>(same), static_cast<double>(lanes) * 0.998) << r.what;
         EXPECT_LT(static_cast<double>(handed), static_cast<double>(lanes) * 0.05) << r.what;
     }
+}
+
+// The value each core forms before its last rounding, y + ey, against the
+// exact value (113-bit arithmetic): the worst distance, in ulps of the
+// result, within the error bound that the band around the rounding
+// midpoints is built on. A term left out of the evaluation (T_lo r, the
+// rounding of s, the correction's r^2 term) shows here as an error of
+// 2^-12 to 2^-9 ulp, far beyond the bound, while the hand-off would let most
+// lanes through with the scalar bits.
+__extension__ typedef __float128 quad;
+
+// |value - exact| in ulps of the double nearest the exact value (the smaller
+// ulp, below a power of two).
+double error_in_ulps(quad value, quad exact) {
+    const double nearest = static_cast<double>(exact);
+    const double ulp = std::fabs(nearest) - std::nextafter(std::fabs(nearest), 0.0);
+    const quad d = value - exact;
+    return static_cast<double>((d < 0 ? -d : d) / ulp);
+}
+
+template <class Exact> double worst_error(const vm::Unrounded& v, const d4& exact_of, Exact exact) {
+    double worst = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        // 2^-e times the exact value, e from the scale's exponent field
+        const int e = static_cast<int>(static_cast<std::int64_t>(v.scale[k]) >> 52);
+        const quad value = static_cast<quad>(v.y[k]) + static_cast<quad>(v.ey[k]);
+        worst = std::max(worst, error_in_ulps(value, ldexpq(exact(exact_of[k]), -e)));
+    }
+    return worst;
+}
+
+TEST(VectorMath, ValueBeforeRoundingWithinTheBandsBound) {
+    if (!have_avx2_fma()) {
+        GTEST_SKIP() << "no AVX2 and FMA";
+    }
+    static_assert(vm::exp_bound < vm::exp_window && vm::fixed_bound < vm::fixed_window,
+                  "each band covers its error bound");
+    std::mt19937_64 rng(31);
+    for (const Range& r : ranges) {
+        if (r.f != Fn::exp && r.f != Fn::ten_to) {
+            continue;
+        }
+        double worst = 0.0;
+        for (int i = 0; i < 100000; ++i) {
+            const d4 x{draw(r, rng), draw(r, rng), draw(r, rng), draw(r, rng)};
+            if (r.f == Fn::exp) {
+                worst = std::max(worst, worst_error(vm::exp_unrounded(x, vm::splat(0.0)), x,
+                                                    [](double a) { return expq(a); }));
+            } else {
+                d4 y, c;
+                vm::ten_to_argument(x, y, c);
+                worst = std::max(worst, worst_error(vm::exp_unrounded(y, c), x, [](double a) {
+                                     return expq(static_cast<quad>(a) * logq(10));
+                                 }));
+            }
+        }
+        EXPECT_LT(worst, vm::exp_bound) << r.what;
+    }
+    const auto fixed = [&](auto power, const char* what) {
+        using P = decltype(power);
+        double worst = 0.0;
+        for (int i = 0; i < 100000; ++i) {
+            const d4 x{random_binade(-3, 0, rng), random_binade(-3, 0, rng),
+                       random_binade(-3, 0, rng), random_binade(-3, 0, rng)};
+            vm::m4 inside;
+            worst = std::max(worst, worst_error(vm::pow_fixed_unrounded<P>(x, inside), x,
+                                                [](double a) { return powq(a, P::exponent); }));
+        }
+        EXPECT_LT(worst, vm::fixed_bound) << what;
+    };
+    fixed(vm::power_5_17{}, "Z^(5/17)");
+    fixed(vm::power_minus_5_17{}, "Z^(-5/17)");
 }
 
 TEST(VectorMath, SpecialArgumentsTakeTheScalarPath) {
