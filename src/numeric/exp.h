@@ -364,35 +364,39 @@ template <class M> [[gnu::always_inline]] inline double with(double x) noexcept 
 namespace exp_detail {
 
 // exp(x) for |x| <= small_range without the reduction by ln 2 (the result,
-// in [0.502, 1.99], needs no scaling): j = round(256 x) by the addition of
-// 1.5 2^52 (256 x is exact), r = x - j/256 exact (j/256 is exact, and for
-// j != 0 x and j/256 are within a factor 2 of each other, |r| <= 2^-9, so
-// the difference is exact by Sterbenz's lemma; for j = 0, r = x), and
-// exp(x) = E_j exp(r) with E_j = e^(j/256) = E_hi + E_lo (106 bits,
-// cr_table::exp_small), evaluated as quick_plain does: E_hi + (E_hi r +
-// (((E_hi r^2) (1/2 + r/6) + E_lo (1 + r)) + (E_hi r^2) r^2 (1/24 +
-// r/120))). Errors, relative to E_hi: the rounding of E_hi r 2^-62, that of
-// the bracket's last sum 2^-62 (1 + 2^-9), the series' truncation (r^6/720)
-// 2^-63.5, the small terms' roundings below 2^-69 and the table 2^-106; in
-// all below 2^-60.76. The reduction itself adds nothing (r is exact), so
-// the same quick_error = 2^-60.5 bounds it, and quick_decides' test holds
-// (y in (1/2, 2): half an ulp 2^-54 up to 1, 2^-53 above; the absolute
-// error below 2 bound since E_hi < 1.99). `remainder` (for the tests)
-// takes ey.
-constexpr double small_range = 0.6875; // 176/256: e^-0.6875 > 1/2
+// in [0.502, 1.99], needs no scaling): t = x + 1.5 2^44, whose ulp is 2^-8,
+// so that t - 1.5 2^44 = j/256 with j = round(256 x) (ties to even), exact,
+// and j sits in the low bits of t; r = x - j/256 exact (for j != 0 x and
+// j/256 are within a factor 2 of each other, |r| <= 2^-9, so the difference
+// is exact by Sterbenz's lemma; for j = 0, r = x). One addition to the
+// table's row and to r, where a product by 256 and its rounding would take
+// a multiplication more on both. exp(x) = E_j exp(r) with E_j = e^(j/256) =
+// E_hi + E_lo (106 bits, cr_table::exp_small), evaluated as
+// E_hi + (E_hi r + (E_hi q + E_lo (1 + r))),
+// q = r^2 (1/2 + r/6) + r^4 (1/24 + r/120): q needs nothing from the table,
+// so the row's load is hidden behind it. Errors, relative to E_hi: the
+// rounding of E_hi r 2^-62, that of the bracket's last sum 2^-62 (1 + 2^-9),
+// the series' truncation (r^6/720 e^|r|) 2^-63.49, q's roundings (r^2 2^-52)
+// 2^-70, those of E_hi q, of the inner sum and E_lo's neglected E_lo r^2/2
+// 2^-72 each, the table 2^-106; in all below 2^-60.55. The reduction itself
+// adds nothing (r is exact), so quick_error = 2^-60.5 bounds it, and
+// quick_decides' test holds (y in (1/2, 2): half an ulp 2^-54 up to 1,
+// 2^-53 above; the absolute error below 2 bound since E_hi < 1.99).
+// `remainder` (for the tests) takes ey.
+constexpr double small_range = 0.6875;   // 176/256: e^-0.6875 > 1/2
+constexpr double small_shift = 0x1.8p44; // adding it rounds to a multiple of 2^-8
 [[gnu::always_inline]] inline bool small_body(double x, double& y, double* remainder) noexcept {
-    const double t = x * 256.0 + shift;
-    const double jd = t - shift;
+    const double t = x + small_shift;
     const auto j = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
-    const double r = x - jd * 0x1p-8; // exact
+    const double r = x - (t - small_shift); // exact
     const double* E = cr_table::exp_small[j + cr_table::exp_small_rows];
     const double E_hi = E[0], E_lo = E[1];
     const double r2 = r * r;
     const double a = mul_add(r, 1.0 / 6.0, 0.5);
     const double b = mul_add(r, 1.0 / 120.0, 1.0 / 24.0);
-    const double E_r2 = E_hi * r2;
+    const double q = mul_add(r2, a, (r2 * r2) * b);
     const double low = mul_add(E_lo, r, E_lo);
-    const double w = mul_add(E_hi, r, mul_add(E_r2, a, low) + (E_r2 * r2) * b);
+    const double w = mul_add(E_hi, r, mul_add(E_hi, q, low));
     y = E_hi + w;
     const double ey = w - (y - E_hi); // |E_hi| >= |w|
     if (remainder != nullptr) {
@@ -406,8 +410,12 @@ constexpr double small_range = 0.6875; // 176/256: e^-0.6875 > 1/2
 // exp(x), correctly rounded to nearest: the same bits as exp(x), sooner for
 // |x| <= 0.6875 (the argument of sub-region 2's X over the steam range),
 // where it needs no reduction by ln 2; the undecided roundings and every
-// other x (NaN included) go to exp's own paths.
-[[gnu::noinline]] inline double exp_small(double x) noexcept {
+// other x (NaN included) go to exp's own paths, out of line. Inline, unlike
+// exp: called out of line, its caller (sub-region 2) keeps every value it
+// formed before the call in memory across it, since a call may change any
+// vector register; that cost the steam enthalpy some 90 loads, stores and
+// moves a call.
+[[gnu::always_inline]] inline double exp_small(double x) noexcept {
     double y;
     if (exp_detail::magnitude(x) <= exp_detail::small_range &&
         exp_detail::small_body(x, y, nullptr)) {
