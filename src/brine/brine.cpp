@@ -24,7 +24,12 @@ using brine_range::tc_min;
 
 } // namespace
 
-void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
+namespace {
+
+// The vapour pressure with the logarithm's quick path in the form M.
+template <class M>
+[[gnu::always_inline]] inline void vapour_pressure(double molality, double& psat,
+                                                   double tc) noexcept {
     const double m = molality;
     if (!std::isfinite(m)) {
         // An unknown salinity (NaN) is not pure water, and 100 weight percent
@@ -44,7 +49,7 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     // theta0 = theta + theta expm1(z) and y0 = y - theta expm1(z)): no
     // difference T0 - 273.15 to lose digits to, and no exponential for T0;
     // z is small (about -0.035 at 7.3 mol/kg and 325 °C).
-    const haas::Equivalent<double> e = haas::equivalent(m, tc);
+    const haas::Equivalent<double> e = haas::equivalent<double, M>(m, tc);
     const double T = e.T;
     const double s = e.s;
     const double lnT = e.lnT;
@@ -71,6 +76,36 @@ void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
     // equation as it stands.
     const double t0 = hydrix::exp(lnT / (1.0 + s)) - T0;
     saturation_line::pressure<false>(psat, dpsatdt, t0);
+}
+
+#if HYDRIX_FUSED
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void vapour_pressure_fused(double molality, double& psat,
+                                                                 double tc) noexcept {
+    vapour_pressure<fused::Fused>(molality, psat, tc);
+}
+#endif
+
+} // namespace
+
+namespace brine_detail {
+void vapour_pressure_plain(double molality, double& psat, double tc) noexcept {
+    vapour_pressure<fused::Plain>(molality, psat, tc);
+}
+} // namespace brine_detail
+
+// The logarithm of the equivalent temperature heads the chain: inline, by
+// the form of its quick path that the processor runs fastest (numeric/
+// fused.h: where it has FMA this whole evaluation is compiled a second time
+// for it, the other operations the same, with the same bits: the logarithm
+// is correctly rounded either way).
+void brine_vapour_pressure(double molality, double& psat, double tc) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        vapour_pressure_fused(molality, psat, tc);
+        return;
+    }
+#endif
+    vapour_pressure<fused::Plain>(molality, psat, tc);
 }
 
 namespace {

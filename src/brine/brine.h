@@ -49,6 +49,13 @@ inline void wtpct_to_molality(double wtpct, double& molality) noexcept {
 // gives NaN.
 void brine_vapour_pressure(double molality, double& psat, double tc) noexcept;
 
+namespace brine_detail {
+// The same with the logarithm's quick path in two roundings per multiply-add
+// whatever the processor (brine_vapour_pressure takes fused ones where it
+// has FMA): for the tests, which compare the two.
+void vapour_pressure_plain(double molality, double& psat, double tc) noexcept;
+} // namespace brine_detail
+
 // Brine density rho (kg/m³) from the pure-water density rhow (kg/m³).
 void brine_density(double rhow, double& rho, double molality) noexcept;
 

@@ -209,6 +209,32 @@ TEST(BrineVapourPressure, NoSaltIsExactlyPureWater) {
     EXPECT_EQ(bits(psat), bits(pure_psat(150.0)));
 }
 
+// brine_vapour_pressure takes the logarithm inline, in fused multiply-adds
+// where the processor has FMA; the form with two roundings must give the
+// same bits (the logarithm is correctly rounded either way), on both sides
+// of the table's ends, where the equivalent temperature leaves it, and for
+// molalities far past the correlation's range, where z leaves the expm1 fit.
+TEST(BrineVapourPressure, BothFormsOfTheLogarithmGiveTheSameBits) {
+    for (double m = 0.0; m <= 8.0; m += 0.0625) {
+        for (double tc = -20.0; tc <= 400.0; tc += 0.37) {
+            for (const double molality : {m, m * 9.0}) {
+                double fast = 0.0, plain = 0.0;
+                hydrix::brine_vapour_pressure(molality, fast, tc);
+                hydrix::brine_detail::vapour_pressure_plain(molality, plain, tc);
+                ASSERT_EQ(bits(fast), bits(plain)) << "m " << molality << ", tc " << tc;
+            }
+        }
+    }
+    for (const double tc : {0.0, 350.0, std::nextafter(350.0, 400.0), 374.15}) {
+        for (const double molality : {1e-300, 1e-3, 7.3, 72.0, 1e6}) {
+            double fast = 0.0, plain = 0.0;
+            hydrix::brine_vapour_pressure(molality, fast, tc);
+            hydrix::brine_detail::vapour_pressure_plain(molality, plain, tc);
+            EXPECT_EQ(bits(fast), bits(plain)) << "m " << molality << ", tc " << tc;
+        }
+    }
+}
+
 TEST(BrineVapourPressure, NaNSalinityGivesNaN) {
     EXPECT_TRUE(std::isnan(brine_psat(kNaN, 100.0)));
     EXPECT_TRUE(std::isnan(brine_psat(-kNaN, 250.0)));

@@ -7,7 +7,9 @@
 
 #include "brine/brine.h"
 #include "ifc67/constants.h"
+#include "numeric/fused.h"
 #include "numeric/lanes.h"
+#include "numeric/log.h"
 #include "saturation/saturation_line.h"
 
 #include <limits>
@@ -61,7 +63,8 @@ constexpr double q[] = {1.0,
                         0.00019306658076087};
 
 // The equivalent pure-water temperature T0 of a brine of molality m > 0 at
-// tc (°C), in the parts the vapour pressure takes: with
+// tc (°C), in the parts the vapour pressure takes (M: the form of one
+// state's logarithm): with
 // s = A - 1 + B T = c1 m + ... + c5 m^5, c_k = a_(k+1) + b_(k+1) T,
 // T0 = T exp(z), z = ln T (1/(1 + s) - 1) = -s ln T/(1 + s).
 template <class V> struct Equivalent {
@@ -71,7 +74,8 @@ template <class V> struct Equivalent {
     V z;   // ln(T0/T)
 };
 
-template <class V> [[gnu::always_inline]] inline Equivalent<V> equivalent(V m, V tc) noexcept {
+template <class V, class M = fused::Plain>
+[[gnu::always_inline]] inline Equivalent<V> equivalent(V m, V tc) noexcept {
     using L = Lanes<V>;
     Equivalent<V> e;
     e.T = tc + ifc67::T0;
@@ -84,10 +88,16 @@ template <class V> [[gnu::always_inline]] inline Equivalent<V> equivalent(V m, V
     const V m2 = m * m;
     e.s = m * (c1 + c2 * m) + (m * m2) * ((c3 + c4 * m) + c5 * m2);
     // The division does not wait for the logarithm, which is the longer of
-    // the two: pinned before its call, only the product is left after it.
+    // the two: pinned before it, only the product is left after it. One
+    // state takes the logarithm inline, its quick path in the form M
+    // (numeric/fused.h); the lanes their own.
     V r = e.s / (-1.0 - e.s);
     saturation_line::formed_here(r);
-    e.lnT = L::log(T);
+    if constexpr (L::scalar) {
+        e.lnT = log_detail::with<M>(T);
+    } else {
+        e.lnT = L::log(T);
+    }
     e.z = e.lnT * r;
     return e;
 }
