@@ -17,6 +17,10 @@ skip() {
     exit 0
 }
 [ "$(id -u)" -eq 0 ] || skip "not root"
+# One run at a time on this machine: two test runs side by side would meet
+# at dpkg's own lock, or one would purge the package the other is testing.
+exec 9>/var/lock/hydrix-deb-test.lock
+flock 9
 if dpkg-query -W -f='${Status}' hydrix 2>/dev/null | grep -q 'ok installed'; then
     skip "a hydrix package is installed already"
 fi
