@@ -1,7 +1,9 @@
 // The (p, h) state array with AVX2 (this file is compiled for AVX2 and FMA;
-// batch.cpp calls it only on a processor that has both): the first try of
-// every state and its single-phase iteration four lanes a block
-// (ph_lanes.h), every other state by the scalar call. Every element has the
+// batch.cpp calls it only on a processor that has both): the first try, the
+// line's states and steam's iteration four lanes a block, the liquid's
+// iteration eight as two halves (13.6 against 15.1 exp-units per liquid
+// state without slopes on Zen 5's AVX2 path, 20.2 against 22.1 with them);
+// every other state by the scalar call (ph_lanes.h). Every element has the
 // bits and the status of state_at_ph.
 #include "batch/batch.h"
 
@@ -76,8 +78,8 @@ struct Ops {
 
 std::size_t state_at_ph_array_avx2(std::size_t n, const double* p, const double* h, bool slopes,
                                    hydrix_ph_state* out, std::int32_t* status) noexcept {
-    return slopes ? ph_lanes::states<true, Ops, d4>(n, p, h, out, status)
-                  : ph_lanes::states<false, Ops, d4>(n, p, h, out, status);
+    return slopes ? ph_lanes::states<true, Ops, d4, d8, d4>(n, p, h, out, status)
+                  : ph_lanes::states<false, Ops, d4, d8, d4>(n, p, h, out, status);
 }
 
 void state_at_ph_try_avx2(std::size_t n, const double* p, const double* h, PhTry* out) noexcept {

@@ -1,8 +1,11 @@
 // The (p, h) state array with AVX-512 (F, DQ, VL: this file is compiled for
-// it; batch.cpp calls it only on a processor that has it): the first try of
-// every state and its single-phase iteration eight lanes a block
-// (ph_lanes.h), every other state by the scalar call. Every element has the
-// bits and the status of state_at_ph.
+// it; batch.cpp calls it only on a processor that has it): the first try,
+// the line's states and steam's iteration eight lanes a block, the liquid's
+// iteration sixteen, as two vectors side by side whose chains of divisions,
+// root and power overlap (8.1 against 9.7 exp-units per liquid state without
+// slopes, 11.4 against 13.6 with them); every other state by the scalar
+// call (ph_lanes.h). Every element has the bits and the status of
+// state_at_ph.
 #include "batch/batch.h"
 
 #include "batch/lanes_avx512.h"
@@ -70,8 +73,9 @@ struct Ops {
 
 std::size_t state_at_ph_array_avx512(std::size_t n, const double* p, const double* h, bool slopes,
                                      hydrix_ph_state* out, std::int32_t* status) noexcept {
-    return slopes ? ph_lanes::states<true, Ops, v8>(n, p, h, out, status)
-                  : ph_lanes::states<false, Ops, v8>(n, p, h, out, status);
+    using avx512::v16;
+    return slopes ? ph_lanes::states<true, Ops, v8, v16, v8>(n, p, h, out, status)
+                  : ph_lanes::states<false, Ops, v8, v16, v8>(n, p, h, out, status);
 }
 
 void state_at_ph_try_avx512(std::size_t n, const double* p, const double* h, PhTry* out) noexcept {

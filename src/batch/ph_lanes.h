@@ -726,12 +726,13 @@ template <bool D, class Ops, class V>
 // The array: each stretch of it sorted by its first try into the liquid and
 // steam queues and the line's states without one into the line's, which
 // takes the mixtures and hands its single-phase states to the phases'
-// queues; each queue run in blocks of V, the rest (refused, or without a
-// try off the line's pressures) by the scalar call.
-template <bool D, class Ops, class V>
+// queues; the first try and the line's queue in blocks of V, the liquid's
+// of VL and steam's of VS, the rest (refused, or without a try off the
+// line's pressures) by the scalar call.
+template <bool D, class Ops, class V, class VL = V, class VS = V>
 std::size_t states(std::size_t n, const double* p, const double* h, hydrix_ph_state* out,
                    std::int32_t* status) noexcept {
-    constexpr std::size_t w = width<V>;
+    constexpr std::size_t w = width<V>, wl = width<VL>, ws = width<VS>;
     std::size_t refused = 0;
     Queue liquid, steam, line;
     for (std::size_t start = 0; start < n; start += stretch) {
@@ -743,15 +744,15 @@ std::size_t states(std::size_t n, const double* p, const double* h, hydrix_ph_st
             const std::size_t count = line.n - k < w ? line.n - k : w;
             refused += line_block<D, Ops, V>(line, k, count, liquid, steam, out, status);
         }
-        liquid.pad(w);
-        steam.pad(w);
-        for (std::size_t k = 0; k < liquid.n; k += w) {
-            const std::size_t count = liquid.n - k < w ? liquid.n - k : w;
-            refused += block<Liquid, D, V>(liquid, k, count, out, status);
+        liquid.pad(wl);
+        steam.pad(ws);
+        for (std::size_t k = 0; k < liquid.n; k += wl) {
+            const std::size_t count = liquid.n - k < wl ? liquid.n - k : wl;
+            refused += block<Liquid, D, VL>(liquid, k, count, out, status);
         }
-        for (std::size_t k = 0; k < steam.n; k += w) {
-            const std::size_t count = steam.n - k < w ? steam.n - k : w;
-            refused += block<Steam, D, V>(steam, k, count, out, status);
+        for (std::size_t k = 0; k < steam.n; k += ws) {
+            const std::size_t count = steam.n - k < ws ? steam.n - k : ws;
+            refused += block<Steam, D, VS>(steam, k, count, out, status);
         }
     }
     return refused;
