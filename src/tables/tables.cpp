@@ -783,7 +783,7 @@ struct Plan {
 };
 
 // For 0 < p <= p_max and a finite h.
-Plan plan_at(double p, double h) noexcept {
+[[gnu::always_inline]] inline Plan plan_at(double p, double h) noexcept {
     Plan plan{{0, nan, nan, nan}, 0, false, true, nan, nan};
     if (p < p_line_min) {
         // Below the triple-point pressure every state of the range is steam.
