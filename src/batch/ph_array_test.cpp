@@ -338,11 +338,13 @@ TEST(PhArray, EveryWayIsTheScalarCallOnTheGrid) {
 
 // Every count from 0 to 40 from a few offsets into the grid (the blocks of
 // four, eight and sixteen lanes, every partial block, and queues of one
-// phase that a stretch leaves short): each element the scalar call, and
-// nothing written before the first or past the n-th result or status.
+// phase that a stretch leaves short), and counts about the array's stretch
+// of 128 and two of them: each element the scalar call, and nothing written
+// before the first or past the n-th result or status.
 TEST(PhArray, EveryCountFromEveryOffsetAndNothingOutside) {
     const Grid& g = grid();
     constexpr std::size_t most = 40, pad = 4;
+    ASSERT_GT(grid().p.size(), 1000u + 300u);
     hydrix_ph_state fill;
     fill.phase = -77;
     fill.x = fill.dx_dp = fill.dx_dh = fill.tc = fill.dtc_dp = fill.dtc_dh = fill.rho =
@@ -351,7 +353,14 @@ TEST(PhArray, EveryCountFromEveryOffsetAndNothingOutside) {
         for (const bool slopes : {false, true}) {
             const Expected& want = expected(slopes);
             for (const std::size_t offset : {0u, 1u, 7u, 1000u}) {
+                std::vector<std::size_t> counts;
                 for (std::size_t n = 0; n <= most; ++n) {
+                    counts.push_back(n);
+                }
+                for (const std::size_t n : {127u, 128u, 129u, 255u, 256u, 257u, 300u}) {
+                    counts.push_back(n);
+                }
+                for (const std::size_t n : counts) {
                     std::vector<hydrix_ph_state> out(n + 2 * pad, fill);
                     std::vector<std::int32_t> status(n + 2 * pad, -77);
                     const std::size_t refused =

@@ -1,13 +1,15 @@
 // The (p, h) state in vector lanes, for the files compiled for AVX2
-// (ph_avx2.cpp) and AVX-512 (ph_avx512.cpp): the single-phase states whose
-// first try (state_at_ph_try, tables.h) ends inside its range, one a lane.
-// Each lane runs the Newton iteration of temperature_from in tables.cpp on
-// the formula templates of region1.h and region2.h, with its operations in
-// the same order, so a lane that ends gets the bits of state_at_ph. A lane
-// that takes a way the lanes do not follow (an end of the range evaluated,
-// a bisection towards an unevaluated end, a root within bound_margin of an
-// end, a value that is not finite, no end within max_iterations) is marked
-// for state_at_ph itself, which the caller runs on it from the start.
+// (ph_avx2.cpp) and AVX-512 (ph_avx512.cpp), one state a lane: the first
+// try of state_at_ph (plan_at in tables.cpp), the line's states without one
+// (Tsat(p), and the mixtures from h' and h''), and the single-phase states
+// by the Newton iteration of temperature_from, on the formula templates of
+// region1.h and region2.h, each with the scalar code's operations in the
+// same order, so a lane that ends gets the bits of state_at_ph. A lane that
+// takes a way the lanes do not follow (an end of the range evaluated, a
+// bisection towards an unevaluated end, a root within bound_margin of an
+// end, a value that is not finite, no end within max_iterations, a mixture
+// outside [h', h'']) is left to state_at_ph itself, which the caller runs on
+// it from the start.
 #ifndef HYDRIX_BATCH_PH_LANES_H
 #define HYDRIX_BATCH_PH_LANES_H
 
@@ -454,7 +456,7 @@ template <class V> [[gnu::always_inline]] inline void store(V v, double* x) noex
 // their inputs and range, and where each belongs.
 // Each queue holds a stretch and the repeats of a last partial block (of at
 // most 16 lanes), so that every block is read by vector loads.
-constexpr std::size_t stretch = 256;
+constexpr std::size_t stretch = 128; // the three queues some 20 KB of stack
 constexpr std::size_t room = stretch + 16;
 struct Queue {
     double p[room], h[room], lo[room], hi[room], t[room];
