@@ -1,10 +1,11 @@
 // The (p, h) state array with AVX2 (this file is compiled for AVX2 and FMA;
-// batch.cpp calls it only on a processor that has both): the first try, the
-// line's states and steam's iteration four lanes a block, the liquid's
-// iteration eight as two halves (13.6 against 15.1 exp-units per liquid
-// state without slopes on Zen 5's AVX2 path, 20.2 against 22.1 with them);
-// every other state by the scalar call (ph_lanes.h). Every element has the
-// bits and the status of state_at_ph.
+// batch.cpp calls it only on a processor that has both): the first try and
+// steam's iteration four lanes a block, the liquid's iteration and the
+// line's states eight as two halves (on Zen 5's AVX2 path, exp-units per
+// state without / with slopes: liquid 13.6 / 20.2 against 15.1 / 22.1 for
+// four lanes, mixtures 12.0 / 16.6 against 13.6 / 17.9); every other state
+// by the scalar call (ph_lanes.h). Every element has the bits and the
+// status of state_at_ph.
 #include "batch/batch.h"
 
 #include "batch/lanes_avx2.h"
@@ -74,12 +75,30 @@ struct Ops {
     }
 };
 
+// The same on eight lanes, four a half.
+struct PairOps {
+    [[gnu::always_inline]] static d8 trunc(d8 x) noexcept {
+        return d8{Ops::trunc(x.lo), Ops::trunc(x.hi)};
+    }
+    [[gnu::always_inline]] static void pair(const double* base, d8 index, d8& a, d8& b) noexcept {
+        Ops::pair(base, index.lo, a.lo, b.lo);
+        Ops::pair(base, index.hi, a.hi, b.hi);
+    }
+    [[gnu::always_inline]] static void binade(d8 p, d8& node, d8& j, d8& m) noexcept {
+        Ops::binade(p.lo, node.lo, j.lo, m.lo);
+        Ops::binade(p.hi, node.hi, j.hi, m.hi);
+    }
+    [[gnu::always_inline]] static d8 temperature_row(d8 p) noexcept {
+        return d8{Ops::temperature_row(p.lo), Ops::temperature_row(p.hi)};
+    }
+};
+
 } // namespace
 
 std::size_t state_at_ph_array_avx2(std::size_t n, const double* p, const double* h, bool slopes,
                                    hydrix_ph_state* out, std::int32_t* status) noexcept {
-    return slopes ? ph_lanes::states<true, Ops, d4, d8, d4>(n, p, h, out, status)
-                  : ph_lanes::states<false, Ops, d4, d8, d4>(n, p, h, out, status);
+    return slopes ? ph_lanes::states<true, Ops, d4, d8, d4, PairOps, d8>(n, p, h, out, status)
+                  : ph_lanes::states<false, Ops, d4, d8, d4, PairOps, d8>(n, p, h, out, status);
 }
 
 void state_at_ph_try_avx2(std::size_t n, const double* p, const double* h, PhTry* out) noexcept {

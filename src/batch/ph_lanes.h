@@ -728,23 +728,23 @@ template <bool D, class Ops, class V>
 // The array: each stretch of it sorted by its first try into the liquid and
 // steam queues and the line's states without one into the line's, which
 // takes the mixtures and hands its single-phase states to the phases'
-// queues; the first try and the line's queue in blocks of V, the liquid's
-// of VL and steam's of VS, the rest (refused, or without a try off the
-// line's pressures) by the scalar call.
-template <bool D, class Ops, class V, class VL = V, class VS = V>
+// queues; the first try in blocks of V, the line's queue of VM (OpsM its
+// Ops), the liquid's of VL and steam's of VS, the rest (refused, or without
+// a try off the line's pressures) by the scalar call.
+template <bool D, class Ops, class V, class VL = V, class VS = V, class OpsM = Ops, class VM = V>
 std::size_t states(std::size_t n, const double* p, const double* h, hydrix_ph_state* out,
                    std::int32_t* status) noexcept {
-    constexpr std::size_t w = width<V>, wl = width<VL>, ws = width<VS>;
+    constexpr std::size_t wm = width<VM>, wl = width<VL>, ws = width<VS>;
     std::size_t refused = 0;
     Queue liquid, steam, line;
     for (std::size_t start = 0; start < n; start += stretch) {
         const std::size_t end = n - start < stretch ? n : start + stretch;
         liquid.n = steam.n = line.n = 0;
         refused += sort<D, Ops, V>(start, end, p, h, liquid, steam, line, out, status);
-        line.pad(w);
-        for (std::size_t k = 0; k < line.n; k += w) {
-            const std::size_t count = line.n - k < w ? line.n - k : w;
-            refused += line_block<D, Ops, V>(line, k, count, liquid, steam, out, status);
+        line.pad(wm);
+        for (std::size_t k = 0; k < line.n; k += wm) {
+            const std::size_t count = line.n - k < wm ? line.n - k : wm;
+            refused += line_block<D, OpsM, VM>(line, k, count, liquid, steam, out, status);
         }
         liquid.pad(wl);
         steam.pad(ws);
