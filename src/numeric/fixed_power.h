@@ -160,7 +160,7 @@ template <class Table>
     const double low = __builtin_fma(Ka_hi, r_lo, __builtin_fma(Ka_lo, r, K_lo) + p_lo);
     const double tail = __builtin_fma(K_hi * r2, q, low + e1);
     y = y1 + tail;
-    ey = (y1 - y) + tail; // exact: |tail| < ulp(y1)
+    ey = (y1 - y) + tail; // exact: |tail| < 2^-18 K_hi < |y1|
 #else
     (void)u;
     y = ey = 0.0;
