@@ -15,14 +15,36 @@ using region1::Slopes;
 
 namespace {
 
+// One state's density: the radicand, the root and its test, then the powers
+// and the terms of chi that need no Z, and only then Z^(5/17). Issued in the
+// order their operands are ready, the terms run while the root does, and
+// only their sum is live across the power (formed after them, the power
+// would share the sixteen registers with every integer power and spill on
+// its own chain). `extra` is work of the caller's own that needs only p and
+// tc, issued with the powers.
+template <bool Dp, bool Dt, class Extra>
+[[gnu::always_inline]] inline bool density_at(double p, double tc, Slopes<double>& d,
+                                              double& volume, Extra extra) noexcept {
+    Region1<double> s;
+    if (!region1::form_z(s, region1::form_radicand(s, p, tc, true))) {
+        return false;
+    }
+    region1::form_powers(s);
+    extra();
+    region1::DensityTerms<double> terms = region1::density_terms<Dp, Dt>(s);
+    region1::formed_here<Dp, Dt>(terms);
+    region1::form_power(s);
+    return region1::density<Dp, Dt>(s, terms, d, volume);
+}
+
 // One instantiation per derivative request, each with its own region, as
 // the call that wants no slopes pays for none.
 template <bool Deriv>
 [[gnu::always_inline]] inline void density_of(double& rho, double& drhodp, double& drhodt, double p,
                                               double tc, std::int32_t& ierr) noexcept {
-    Region1<double> s;
     Slopes<double> d{};
-    if (!region1::form(s, p, tc, true) || !region1::density<Deriv, Deriv>(s, d)) {
+    double volume = 0.0;
+    if (!density_at<Deriv, Deriv>(p, tc, d, volume, [] {})) {
         ierr = 2;
         return;
     }
@@ -38,7 +60,16 @@ template <bool Deriv>
                                                double tc, std::int32_t& ierr) noexcept {
     Region1<double> s;
     Slopes<double> e{};
-    if (!region1::form(s, p, tc, false) || !region1::enthalpy<Deriv>(s, e)) {
+    // As density_at, with the enthalpy's terms.
+    if (!region1::form_z(s, region1::form_radicand(s, p, tc, false))) {
+        ierr = 2;
+        return;
+    }
+    region1::form_powers(s);
+    region1::EnthalpyTerms<double> terms = region1::enthalpy_terms<Deriv>(s);
+    region1::formed_here<Deriv>(terms);
+    region1::form_power(s);
+    if (!region1::enthalpy<Deriv>(s, terms, e)) {
         ierr = 2;
         return;
     }
@@ -61,10 +92,9 @@ void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, dou
 }
 
 void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept {
-    Region1<double> s;
     Slopes<double> d{};
     double volume = 0.0;
-    if (!region1::form(s, p, tc, true) || !region1::density<true, false>(s, d, volume)) {
+    if (!density_at<true, false>(p, tc, d, volume, [] {})) {
         ierr = 2;
         kappa = std::numeric_limits<double>::quiet_NaN(); // no value to mistake for one
         return;
@@ -88,20 +118,16 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
 }
 
 // mu/rho as mu times the specific volume vc chi that the density inverts.
-// The viscosity needs only p and tc: issued between the radicand test and
-// the root, its two exponentials run while the root and the power do.
+// The viscosity needs only p and tc: issued with the powers, its two
+// exponentials run while the root and the power do.
 void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
-    Region1<double> s;
-    const bool accepted = region1::form_radicand(s, p, tc, true);
-    if (!accepted) {
-        ierr = 2;
-        return;
-    }
     Slopes<double> m{};
-    region1::viscosity<false>(p, tc, m);
     Slopes<double> d{};
     double volume = 0.0;
-    if (!region1::form_rest(s, accepted) || !region1::density<false, false>(s, d, volume)) {
+    if (!density_at<false, false>(
+            p, tc, d, volume, [&]() __attribute__((always_inline)) {
+                region1::viscosity<false>(p, tc, m);
+            })) {
         ierr = 2;
         return;
     }

@@ -152,7 +152,9 @@ template <class V> struct Region1 {
 // In two parts, for a caller with work of its own that needs none of the
 // region: form_radicand forms the reduced variables, Y and S and tests S;
 // form_rest takes the root, Z and its test, the shared powers and Z^(5/17).
-// Work issued between the two runs while the root and the power do.
+// Work issued between the two runs while the root and the power do. A caller
+// that wants the steps apart takes form_z (the root, Z and its test),
+// form_powers and form_power (Z^(5/17)) in its own order.
 template <class V>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask
 form_radicand(Region1<V>& s, V p, V tc, bool zero_radicand_ok) noexcept {
@@ -182,21 +184,9 @@ form_radicand(Region1<V>& s, V p, V tc, bool zero_radicand_ok) noexcept {
     return L::both(ok, zero_radicand_ok ? s.S >= 0.0 : s.S > 0.0);
 }
 
-// The rest of the evaluation, for the states that form_radicand accepted
-// (ok).
-template <class V>
-[[gnu::always_inline]] inline typename Lanes<V>::Mask
-form_rest(Region1<V>& s, typename Lanes<V>::Mask ok) noexcept {
-    using L = Lanes<V>;
-    if (L::none(ok)) {
-        return ok;
-    }
-    s.rS = L::sqrt(s.S);
-    s.Z = s.Y + s.rS;
-    ok = L::both(ok, s.Z >= 0.0);
-    if (L::none(ok)) {
-        return ok;
-    }
+// The shared integer powers and reciprocal denominators, from the reduced
+// variables alone.
+template <class V> [[gnu::always_inline]] inline void form_powers(Region1<V>& s) noexcept {
     const V t = s.t;
     const V t4 = s.t2 * s.t2;
     const V t8 = t4 * t4;
@@ -216,8 +206,40 @@ form_rest(Region1<V>& s, typename Lanes<V>::Mask ok) noexcept {
     s.d7 = 1.0 / (a7 + s.t19);
     s.d8 = 1.0 / (a8 + s.t11);
     s.d10 = 1.0 / (a10 + s.b);
-    s.pZ = L::pow(s.Z, z_exp);
+}
+
+// The root and Z, and the sign test of Z, for the states that form_radicand
+// accepted (ok).
+template <class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask form_z(Region1<V>& s,
+                                                             typename Lanes<V>::Mask ok) noexcept {
+    using L = Lanes<V>;
+    if (L::none(ok)) {
+        return ok;
+    }
+    s.rS = L::sqrt(s.S);
+    s.Z = s.Y + s.rS;
+    return L::both(ok, s.Z >= 0.0);
+}
+
+// The rest of the evaluation, for the states that form_radicand accepted
+// (ok): the root and its test, the powers and Z^(5/17).
+template <class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask
+form_rest(Region1<V>& s, typename Lanes<V>::Mask ok) noexcept {
+    ok = form_z(s, ok);
+    if (Lanes<V>::none(ok)) {
+        return ok;
+    }
+    form_powers(s);
+    s.pZ = Lanes<V>::pow(s.Z, z_exp);
     return ok;
+}
+
+// Z^(5/17), for a caller that took the root and its test (form_z) and
+// formed the powers (form_powers) itself, with work of its own between.
+template <class V> [[gnu::always_inline]] inline void form_power(Region1<V>& s) noexcept {
+    s.pZ = Lanes<V>::pow(s.Z, z_exp);
 }
 
 // The whole evaluation.
@@ -235,28 +257,60 @@ template <class V>
 // volume is the specific volume vc chi (m³/kg) that the density inverts: the
 // compressibility and the kinematic viscosity multiply by it rather than
 // divide by the density.
-template <bool Dp, bool Dt, class V>
-[[gnu::always_inline]] inline typename Lanes<V>::Mask density(const Region1<V>& s, Slopes<V>& out,
-                                                              V& volume) noexcept {
-    using L = Lanes<V>;
-    const V t = s.t, b = s.b, it = s.it, t2 = s.t2, it6 = s.it6;
-    const V Y = s.Y, rS = s.rS, Z = s.Z;
+//
+// In two parts, like the evaluation: density_terms sums the terms of chi and
+// of its slopes that need neither the root nor Z (from form_radicand and
+// form_powers), the second part adds the terms in Z. The sums are the same
+// either way; a caller with the first part in hand before the root issues
+// it there, so that it runs beside the chain instead of behind it.
+template <class V> struct DensityTerms {
+    V rest;   // chi but W
+    V rest_b; // d chi/d beta but the term in Z
+    V rest_t; // d chi/d theta but the term in Z
+};
 
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline DensityTerms<V> density_terms(const Region1<V>& s) noexcept {
+    const V t = s.t, b = s.b, t2 = s.t2, it = s.it;
     const V t10 = s.t10, t17 = s.t17, t18 = s.t18, t19 = s.t19, it20 = s.it20;
     const V b2 = s.b2, b3 = s.b3, u2 = s.u2, u8 = s.u8, u9 = s.u9;
     const V d7 = s.d7, d8 = s.d8, d10 = s.d10;
     const V d10_2 = d10 * d10;
     const V d10_4 = d10_2 * d10_2;
-
-    const V W = A11 * a5 / s.pZ;
+    DensityTerms<V> r{};
     // Pressure polynomial of the term over a8 + theta^11.
     const V Pb = A17 + 2.0 * A18 * b + 3.0 * A19 * b2;
     const V G20 = a11 - 3.0 * d10_4;
     // The terms but W need no power of Z: summed while the chain to W runs,
     // so that W is added last.
-    const V rest = A12 + A13 * t + A14 * t2 + A15 * u8 * u2 + A16 * d7 - Pb * d8 -
-                   A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 + 4.0 * A22 * b3 * it20;
-    const V chi = W + rest;
+    r.rest = A12 + A13 * t + A14 * t2 + A15 * u8 * u2 + A16 * d7 - Pb * d8 -
+             A20 * t18 * (a9 + t2) * G20 + 3.0 * A21 * (a12 - t) * b2 + 4.0 * A22 * b3 * it20;
+    if (Dp) {
+        r.rest_b = -(2.0 * A18 + 6.0 * A19 * b) * d8 - 12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 +
+                   6.0 * A21 * (a12 - t) * b + 12.0 * A22 * b2 * it20;
+    }
+    if (Dt) {
+        r.rest_t = A13 + 2.0 * A14 * t - 10.0 * A15 * u9 - 19.0 * A16 * t18 * d7 * d7 +
+                   11.0 * t10 * Pb * d8 * d8 - A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) -
+                   3.0 * A21 * b2 - 80.0 * A22 * b3 * it20 * it;
+    }
+    return r;
+}
+
+// W = A11 a5 Z^(-5/17), the term of chi in Z.
+template <class V> [[gnu::always_inline]] inline V chi_z_term(const Region1<V>& s) noexcept {
+    return A11 * a5 / s.pZ;
+}
+
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask
+density_from(const Region1<V>& s, V W, const DensityTerms<V>& terms, Slopes<V>& out,
+             V& volume) noexcept {
+    using L = Lanes<V>;
+    const V t = s.t, it = s.it, it6 = s.it6;
+    const V Y = s.Y, rS = s.rS, Z = s.Z;
+
+    const V chi = W + terms.rest;
     volume = chi * vc;
     const V r = 1.0 / volume;
     typename L::Mask ok = L::both(L::finite(r), r != 0.0);
@@ -274,10 +328,7 @@ template <bool Dp, bool Dt, class V>
     // while the division for rho runs, so two products follow it.
     const V r2 = -(r * r);
     if (Dp) {
-        const V rest_b = -(2.0 * A18 + 6.0 * A19 * b) * d8 -
-                         12.0 * A20 * t18 * (a9 + t2) * d10_4 * d10 + 6.0 * A21 * (a12 - t) * b +
-                         12.0 * A22 * b2 * it20;
-        const V dchidb = -z_exp * a5 * W * iZ * irS + rest_b;
+        const V dchidb = -z_exp * a5 * W * iZ * irS + terms.rest_b;
         out.ddp = r2 * (dchidb * (vc / pc)); // d beta = dp/pc
         ok = L::both(ok, L::finite(out.ddp));
     }
@@ -285,14 +336,27 @@ template <bool Dp, bool Dt, class V>
         const V it7 = it6 * it;
         const V Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
         const V Zp = Yp + (a3 * Y * Yp - a4) * irS; // Z'
-        const V rest_t = A13 + 2.0 * A14 * t - 10.0 * A15 * u9 - 19.0 * A16 * t18 * d7 * d7 +
-                         11.0 * t10 * Pb * d8 * d8 - A20 * G20 * (18.0 * a9 * t17 + 20.0 * t19) -
-                         3.0 * A21 * b2 - 80.0 * A22 * b3 * it20 * it;
-        const V dchidt = -z_exp * W * Zp * iZ + rest_t;
+        const V dchidt = -z_exp * W * Zp * iZ + terms.rest_t;
         out.ddt = r2 * (dchidt * (vc / Tc)); // d theta = dT/Tc
         ok = L::both(ok, L::finite(out.ddt));
     }
     return ok;
+}
+
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask
+density(const Region1<V>& s, const DensityTerms<V>& terms, Slopes<V>& out, V& volume) noexcept {
+    return density_from<Dp, Dt>(s, chi_z_term(s), terms, out, volume);
+}
+
+// The whole density at once: the division for W issued first, the terms
+// summed while it runs.
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask density(const Region1<V>& s, Slopes<V>& out,
+                                                              V& volume) noexcept {
+    const V W = chi_z_term(s);
+    const DensityTerms<V> terms = density_terms<Dp, Dt>(s);
+    return density_from<Dp, Dt>(s, W, terms, out, volume);
 }
 
 template <bool Dp, bool Dt, class V>
@@ -302,28 +366,27 @@ template <bool Dp, bool Dt, class V>
     return density<Dp, Dt>(s, out, volume);
 }
 
-// The specific enthalpy h = hc eps, with both slopes when Deriv. The mask is
-// false where eps or a requested slope is not finite.
-template <bool Deriv, class V>
-[[gnu::always_inline]] inline typename Lanes<V>::Mask enthalpy(const Region1<V>& s,
-                                                               Slopes<V>& out) noexcept {
-    using L = Lanes<V>;
-    const V t = s.t, b = s.b, it = s.it, t2 = s.t2, it4 = s.it4, it6 = s.it6;
-    const V Y = s.Y, rS = s.rS, Z = s.Z;
+// The specific enthalpy in two parts, as the density: enthalpy_terms forms what needs neither the
+// root nor Z, the second part the rest.
+template <class V> struct EnthalpyTerms {
+    V Yp;   // Y'
+    V rest; // eps but Vz BZ
+    // The slopes: Gb and the terms of d eps/d beta after the one in Z (added
+    // in this order), and d eps/d theta but its terms in Z.
+    V Gb, q8, h20, c21, c22, rest_t;
+};
 
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline EnthalpyTerms<V> enthalpy_terms(const Region1<V>& s) noexcept {
+    const V t = s.t, b = s.b, it = s.it, t2 = s.t2, it6 = s.it6;
     const V it7 = it6 * it;
-    const V Yp = 6.0 * a2 * it7 - 2.0 * a1 * t; // Y'
     const V t10 = s.t10, t11 = s.t11, t17 = s.t17, t18 = s.t18, t19 = s.t19, it20 = s.it20;
     const V b2 = s.b2, b3 = s.b3, u8 = s.u8, u9 = s.u9;
     const V d7 = s.d7, d8 = s.d8, d10 = s.d10;
     const V b4 = b2 * b2;
     const V d10_3 = d10 * d10 * d10;
-
-    const V Vz = A11 / s.pZ;
-    const double a3m1 = a3 - 1.0;
-    const V YYp = Y * Yp;
-    const V BZ = Z * ((17.0 / 29.0) * Z - (17.0 / 12.0) * Y + (5.0 / 12.0) * t * Yp) + a4 * t -
-                 a3m1 * t * YYp;
+    EnthalpyTerms<V> r{};
+    r.Yp = 6.0 * a2 * it7 - 2.0 * a1 * t;
     // Coefficient of beta: also the first term of d eps/d beta.
     const V Gb = A12 - A14 * t2 + A15 * (9.0 * t + a6) * u9 + A16 * (20.0 * t19 + a7) * d7 * d7;
     const V Q8 = (12.0 * t11 + a8) * d8 * d8;
@@ -331,8 +394,64 @@ template <bool Deriv, class V>
     const V H20 = A20 * t18 * (17.0 * a9 + 19.0 * t2);
     const V K20 = d10_3 + a11 * b;
     // Likewise the terms without Z^(5/17), and Vz BZ last.
-    const V rest = s.poly + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
-    const V eps = Vz * BZ + rest;
+    r.rest = s.poly + Gb * b - Q8 * Pb + H20 * K20 + A21 * a12 * b3 + 21.0 * A22 * b4 * it20;
+    if (Deriv) {
+        r.Gb = Gb;
+        r.q8 = (A17 + 2.0 * A18 * b + 3.0 * A19 * b2) * Q8;
+        r.h20 = H20 * (a11 - 3.0 * d10_3 * d10);
+        r.c21 = 3.0 * A21 * a12 * b2;
+        r.c22 = 84.0 * A22 * b3 * it20;
+        r.rest_t = s.dpoly +
+                   b * (-2.0 * A14 * t - 90.0 * A15 * t * u8 +
+                        38.0 * A16 * t18 * (9.0 * a7 - 10.0 * t19) * d7 * d7 * d7) -
+                   t10 * (110.0 * a8 - 132.0 * t11) * d8 * d8 * d8 * Pb +
+                   A20 * (306.0 * a9 * t17 + 380.0 * t19) * K20 - 420.0 * A22 * b4 * it20 * it;
+    }
+    return r;
+}
+
+// Pins the sums of one state's terms where they are formed
+// (saturation_line::formed_here): a caller that forms them before the root
+// keeps the compiler from sinking them past its tests of S and Z to where they
+// are read. Nothing for the vector lanes.
+template <bool Dp, bool Dt, class V>
+[[gnu::always_inline]] inline void formed_here(DensityTerms<V>& r) noexcept {
+    saturation_line::formed_here(r.rest);
+    if (Dp) {
+        saturation_line::formed_here(r.rest_b);
+    }
+    if (Dt) {
+        saturation_line::formed_here(r.rest_t);
+    }
+}
+
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline void formed_here(EnthalpyTerms<V>& r) noexcept {
+    saturation_line::formed_here(r.rest);
+    if (Deriv) {
+        saturation_line::formed_here(r.Gb);
+        saturation_line::formed_here(r.q8);
+        saturation_line::formed_here(r.h20);
+        saturation_line::formed_here(r.c21);
+        saturation_line::formed_here(r.c22);
+        saturation_line::formed_here(r.rest_t);
+    }
+}
+
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask
+enthalpy(const Region1<V>& s, const EnthalpyTerms<V>& terms, Slopes<V>& out) noexcept {
+    using L = Lanes<V>;
+    const V t = s.t, it4 = s.it4;
+    const V Y = s.Y, rS = s.rS, Z = s.Z;
+    const V Yp = terms.Yp;
+
+    const V Vz = A11 / s.pZ;
+    const double a3m1 = a3 - 1.0;
+    const V YYp = Y * Yp;
+    const V BZ = Z * ((17.0 / 29.0) * Z - (17.0 / 12.0) * Y + (5.0 / 12.0) * t * Yp) + a4 * t -
+                 a3m1 * t * YYp;
+    const V eps = Vz * BZ + terms.rest;
     typename L::Mask ok = L::finite(eps);
     out.value = hc * eps;
     if (!Deriv || L::none(ok)) {
@@ -344,22 +463,25 @@ template <bool Deriv, class V>
     const V it8 = it4 * it4;
     const V Ypp = -2.0 * a1 - 42.0 * a2 * it8; // Y''
     const V Zp = Yp + (a3 * YYp - a4) * irS;   // Z'
-    const V depsdb = Gb + a5 * Vz * (1.0 + z_exp * t * ((Z + a3m1 * Y) * Yp - a4) * iZ * irS) -
-                     (A17 + 2.0 * A18 * b + 3.0 * A19 * b2) * Q8 + H20 * (a11 - 3.0 * d10_3 * d10) +
-                     3.0 * A21 * a12 * b2 + 84.0 * A22 * b3 * it20;
-    const V rest_t = s.dpoly +
-                     b * (-2.0 * A14 * t - 90.0 * A15 * t * u8 +
-                          38.0 * A16 * t18 * (9.0 * a7 - 10.0 * t19) * d7 * d7 * d7) -
-                     t10 * (110.0 * a8 - 132.0 * t11) * d8 * d8 * d8 * Pb +
-                     A20 * (306.0 * a9 * t17 + 380.0 * t19) * K20 - 420.0 * A22 * b4 * it20 * it;
+    const V depsdb = terms.Gb +
+                     a5 * Vz * (1.0 + z_exp * t * ((Z + a3m1 * Y) * Yp - a4) * iZ * irS) -
+                     terms.q8 + terms.h20 + terms.c21 + terms.c22;
     const V depsdt = t * Vz *
                          ((5.0 / 12.0) * (Z * Ypp + Zp * Yp) - a3m1 * (Yp * Yp + Y * Ypp) -
                           z_exp * Zp * iZ * ((5.0 / 12.0) * Z * Yp - a3m1 * YYp + a4)) +
-                     rest_t;
+                     terms.rest_t;
     // h = hc eps, d beta = dp/pc, d theta = dT/Tc.
     out.ddp = (hc / pc) * depsdb;
     out.ddt = (hc / Tc) * depsdt;
     return L::both(ok, L::both(L::finite(out.ddp), L::finite(out.ddt)));
+}
+
+// The specific enthalpy h = hc eps, with both slopes when Deriv. The mask is
+// false where eps or a requested slope is not finite.
+template <bool Deriv, class V>
+[[gnu::always_inline]] inline typename Lanes<V>::Mask enthalpy(const Region1<V>& s,
+                                                               Slopes<V>& out) noexcept {
+    return enthalpy<Deriv>(s, enthalpy_terms<Deriv>(s), out);
 }
 
 // The reduced Gibbs function zeta(theta, beta) = g/(pc vc) of which the
@@ -443,7 +565,11 @@ template <bool Deriv, class V>
     V dpsatdt = psat;
     saturation_line::pressure<Deriv>(psat, dpsatdt, tc);
     const V x = mu_b / (tc + mu_c);
-    const V mu0 = mu_a * L::ten_to(x); // within one ulp of pow(10, x)
+    V mu0 = mu_a * L::ten_to(x); // within one ulp of pow(10, x)
+    // For one state 10^x is a call, which the compiler, seeing its result read
+    // only at the end, would otherwise sink behind the whole sub-region 1
+    // chain: pinned where the caller issues the viscosity, it runs beside it.
+    saturation_line::formed_here(mu0);
     const V dtc = tc - mu_e;
     const V dp = p - psat;
     const V m = mu0 * (1.0 + dp * mu_d * dtc);

@@ -74,34 +74,52 @@ template <bool Slopes, class V, bool Entropy = false>
     if constexpr (!L::scalar) {
         s = region1::Region1<V>{}; // a block goes on while any lane is accepted
     }
-    // The viscosity needs only p and tc. Issued before the sub-region 1
-    // chain, its two exponentials hold that chain back; issued after the
-    // chain's first divisions (one state: between the radicand test and the
-    // root; a block of states, whose registers are full, after the power),
-    // they run while the root and the power do (measured: 3 exp-units of
-    // the scalar call).
     typename L::Mask ok;
+    V volume;
     if constexpr (L::scalar) {
+        // One state is one chain: theta, 1/theta, Y, S, the root, Z^(5/17),
+        // the divisions for W and rho. The processor issues the work beside
+        // it in program order, and an operation issued long before its
+        // operands are ready holds a scheduler entry all that time: with
+        // too many of them, the next state's chain cannot start. So the work
+        // comes in the order its operands are ready: the root is issued as
+        // soon as S is, then the powers, the viscosity (10^x, a call, and
+        // the saturation pressure, from tc alone), the sums of the density
+        // and enthalpy terms that need no Z (ready with the powers'
+        // divisions), and only then the power of Z and what waits on it
+        // (measured against the root and the power issued together after the
+        // viscosity: 1.2 exp-units). The two sums are pinned where they are
+        // formed, as the compiler would otherwise sink them to where they
+        // are read.
         ok = region1::form_radicand(s, p, tc, false);
+        ok = region1::form_z(s, ok);
         if (L::none(ok)) {
             return ok;
         }
+        region1::form_powers(s);
         region1::viscosity<Slopes>(p, tc, m);
-        ok = region1::form_rest(s, ok);
-        if (L::none(ok)) {
-            return ok;
-        }
+        region1::DensityTerms<V> dt = region1::density_terms<true, Slopes>(s);
+        region1::EnthalpyTerms<V> et = region1::enthalpy_terms<Slopes>(s);
+        // Only the sums of the value terms: pinning the slopes' terms too
+        // holds more registers across the power than it gains.
+        saturation_line::formed_here(dt.rest);
+        saturation_line::formed_here(et.rest);
+        region1::form_power(s);
+        // The pressure slope is formed in any case: the compressibility
+        // needs it.
+        ok = L::both(ok, region1::density<true, Slopes>(s, dt, d, volume));
+        ok = L::both(ok, region1::enthalpy<Slopes>(s, et, e));
     } else {
+        // A block of states, whose registers are full, issues the viscosity
+        // after the power.
         ok = region1::form(s, p, tc, false);
         if (L::none(ok)) {
             return ok;
         }
         region1::viscosity<Slopes>(p, tc, m);
+        ok = L::both(ok, region1::density<true, Slopes>(s, d, volume));
+        ok = L::both(ok, region1::enthalpy<Slopes>(s, e));
     }
-    // The pressure slope is formed in any case: the compressibility needs it.
-    V volume;
-    ok = L::both(ok, region1::density<true, Slopes>(s, d, volume));
-    ok = L::both(ok, region1::enthalpy<Slopes>(s, e));
     if (L::none(ok)) {
         return ok;
     }
