@@ -14,21 +14,23 @@
 // table row, read by vector loads: on Zen 3 a gather of four doubles takes
 // twice as long). With q = exp(r + re) - 1 - r (Taylor to r^6 in Estrin's
 // scheme, re by re (1 + r + r^2/2)), the value is
-//   V = T_hi + T_hi r + w,  w = T_hi q + T_lo (1 + r),
-// s = T_hi r + w and y = T_hi + s, each rounded; and ey = (T_hi r + (T_hi -
-// y)) + w estimates V - y whatever the roundings of s and y were (T_hi - y
-// is exact, the fused multiply-add's result is about -w). Against the exact
-// value, in units of 2^-70 T_hi (an ulp of the result is at least 2^-53
-// T_hi): the series' truncation 0.25, re's r^3 term 0.33 (|re| < 2^-43.4,
-// the rounding of 10^x's argument), q's roundings 1.5, w's 1, ey's 1, the
-// table, T_lo q and the reduction far below; 4.6 in all, 2^-14.8 ulp
-// (exp_bound: 2^-14; measured 2^-16.0 against 113-bit values). y is the correctly
-// rounded value unless y + ey lies within that of a rounding midpoint, or
-// beyond it (the rounding of s, up to 2^-9 ulp, crossed one). A lane within
-// exp_window (2^-12 ulp) of the midpoint on its side, or beyond, therefore
-// takes the scalar exp, which is correctly rounded (0.1 % of the lanes; it
-// was 1.7 % while the decision read y's rounding alone, blind to the 0.004
-// ulp of s's rounding and T_lo r); every other lane has its bits already
+//   V = T_hi + T_hi r + T_hi q + tl,  tl = T_lo (1 + r),
+// s = T_hi q + (T_hi r + tl) (q, the end of the longest chain, enters last)
+// and y = T_hi + s, each rounded; and ey = (T_hi q + (T_hi r + (T_hi - y)))
+// + tl estimates V - y whatever the roundings of s and y were (T_hi - y is
+// exact, the inner fused multiply-add's result is about -(T_hi q + tl), the
+// outer one's about -tl). Against the exact value, in units of 2^-70 T_hi
+// (an ulp of the result is at least 2^-53 T_hi): the series' truncation
+// 0.25, re's r^3 term 0.33 (|re| < 2^-43.4, the rounding of 10^x's
+// argument), q's roundings 1.5, ey's inner rounding 1, the table, T_lo q and
+// the reduction far below; 3.1 in all, 2^-15.4 ulp (exp_bound: 2^-14;
+// measured 2^-16.1 against 113-bit values). y is the correctly rounded value
+// unless y + ey lies within that of a rounding midpoint, or beyond it (the
+// rounding of s, up to 2^-9 ulp, crossed one). A lane within exp_window
+// (2^-12 ulp) of the midpoint on its side, or beyond, therefore takes the
+// scalar exp, which is correctly rounded (0.1 % of the lanes; it was 1.7 %
+// while the decision read y's rounding alone, blind to the 0.004 ulp of s's
+// rounding and T_lo r); every other lane has its bits already
 // (vector_math_test).
 // Arguments beyond |x| < 708, where the result would leave the normal range,
 // and NaN take the scalar exp too.
@@ -167,12 +169,14 @@ struct Unrounded {
     const d4 q23 = fma(r, splat(1.0 / 120.0), splat(1.0 / 24.0));
     d4 q = fma(r2, fma(r2, splat(1.0 / 720.0), q23), q01);
     q = fma(q, r2, fma(re, fma(r2, splat(0.5), r), re)); // re e^r to r^2
-    const d4 w = fma(T_hi, q, fma(T_lo, r, T_lo));
-    const d4 s = fma(T_hi, r, w);
+    // q, the last term formed, enters last: s = T_hi q + (T_hi r + tl).
+    const d4 tl = fma(T_lo, r, T_lo);
+    const d4 s = fma(T_hi, q, fma(T_hi, r, tl));
     const d4 y = T_hi + s;
-    // V - y for V = T_hi + T_hi r + w: T_hi - y is exact, the fused
-    // multiply-add's result is about -w, so its rounding is below 2^-70.
-    const d4 ey = fma(T_hi, r, T_hi - y) + w;
+    // V - y for V = T_hi + T_hi r + T_hi q + tl: T_hi - y is exact; the first
+    // fused multiply-add's result is about -(T_hi q + tl), below 2^-17 T_hi,
+    // the second's about -tl, so their roundings are below 2^-70 T_hi.
+    const d4 ey = fma(T_hi, q, fma(T_hi, r, T_hi - y)) + tl;
     // 2^e into the exponent field, in wrapping arithmetic (lanes outside the
     // range are replaced by the caller).
     const u4 e = (reinterpret_cast<u4>(ki) & ~static_cast<std::uint64_t>(127)) << 45;
@@ -336,12 +340,13 @@ template <class H> [[gnu::always_inline]] inline Pair<Pair<H>> ten_to(Pair<Pair<
 // 106-bit table value for the binade and the interval, and
 //   (1 + r + pe)^e = 1 + e r + X + (e + 2 c2 r) pe,
 // X = c2 r^2 + ... + c7 r^7 (the binomial series), e r = p1 + p1e exactly;
-// then V = T_hi + T_hi p1 + w, w = T_hi lo + T_lo (1 + p1), lo the small
-// terms, y and ey as in exp_unrounded: no logarithm, no exponential. Against
-// the exact value, in units of 2^-70 T_hi: the truncation at r^7 4.9 for
-// -5/17 (1 for 5/17), X's roundings 1.5, the r^2 pe term 0.9, lo's roundings
-// 0.9, w's and ey's 0.5 each; 9.2 in all, 2^-13.8 ulp (fixed_bound: 9e-5;
-// measured 2^-14.4 for -5/17, 2^-16.9 for 5/17, against 113-bit values).
+// then V = T_hi + T_hi p1 + T_hi X + w, w = T_hi ((e + 2 c2 r) pe + p1e) +
+// T_lo (1 + p1), with s = T_hi X + (T_hi p1 + w), y and ey as in
+// exp_unrounded (X last): no logarithm, no exponential. Against the exact
+// value, in units of 2^-70 T_hi: the truncation at r^7 4.9 for -5/17 (1 for
+// 5/17), X's roundings 1.5, the r^2 pe term 0.9, ey's inner rounding 0.5;
+// 7.8 in all, 2^-14.0 ulp (fixed_bound: 9e-5; measured 2^-14.5 for -5/17,
+// 2^-16.8 for 5/17, against 113-bit values).
 // Without pe and the product p1e (r by one fused multiply-add, e r rounded)
 // the bound was 0.0016 ulp, and the band took 1.9 % of the lanes to the
 // scalar power; now 0.05 %. Bases outside the range take the scalar power,
@@ -373,11 +378,11 @@ template <class P>
     const d4 p1e = fma(r, splat(P::exponent), -p1);
     // pe enters by the derivative e (1 + r)^(e - 1) = e + 2 c2 r + ...
     const d4 d = fma(r, splat(2.0 * P::c[0]), splat(P::exponent));
-    const d4 lo = fma(d, pe, p1e + X);
-    const d4 w = fma(T_hi, lo, fma(T_lo, p1, T_lo));
-    const d4 s = fma(T_hi, p1, w);
+    // X, the last term formed, enters last: s = T_hi X + (T_hi p1 + w).
+    const d4 w = fma(T_hi, fma(d, pe, p1e), fma(T_lo, p1, T_lo));
+    const d4 s = fma(T_hi, X, fma(T_hi, p1, w));
     const d4 y = T_hi + s;
-    const d4 ey = fma(T_hi, p1, T_hi - y) + w;
+    const d4 ey = fma(T_hi, X, fma(T_hi, p1, T_hi - y)) + w;
     return Unrounded{y, ey, u4{0, 0, 0, 0}};
 }
 template <class P> [[gnu::always_inline]] inline d4 pow_fixed_core(d4 x, m4& redo) noexcept {

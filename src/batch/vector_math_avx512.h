@@ -212,10 +212,10 @@ constexpr double pow_window_per_y = 0.005;
     const f8 q23 = fma(r, splat(1.0 / 120.0), splat(1.0 / 24.0));
     f8 q = fma(r2, fma(r2, splat(1.0 / 720.0), q23), q01);
     q = fma(q, r2, fma(re, fma(r2, splat(0.5), r), re));
-    const f8 w = fma(T_hi, q, fma(T_lo, r, T_lo));
-    const f8 s = fma(T_hi, r, w);
+    const f8 tl = fma(T_lo, r, T_lo);
+    const f8 s = fma(T_hi, q, fma(T_hi, r, tl));
     const f8 y = _mm512_add_pd(T_hi, s);
-    const f8 ey = _mm512_add_pd(fma(T_hi, r, _mm512_sub_pd(T_hi, y)), w);
+    const f8 ey = _mm512_add_pd(fma(T_hi, q, fma(T_hi, r, _mm512_sub_pd(T_hi, y))), tl);
     near = undecided(ey, y, window);
     // 2^e into the exponent field, in wrapping arithmetic (lanes outside the
     // range are replaced by the caller).
@@ -358,11 +358,10 @@ template <class P> [[gnu::always_inline]] inline f8 pow_fixed_core(f8 x, k8& red
     const f8 p1 = _mm512_mul_pd(r, splat(P::exponent));
     const f8 p1e = fma(r, splat(P::exponent), -p1);
     const f8 d = fma(r, splat(2.0 * P::c[0]), splat(P::exponent));
-    const f8 lo = fma(d, pe, _mm512_add_pd(p1e, X));
-    const f8 w = fma(T_hi, lo, fma(T_lo, p1, T_lo));
-    const f8 s = fma(T_hi, p1, w);
+    const f8 w = fma(T_hi, fma(d, pe, p1e), fma(T_lo, p1, T_lo));
+    const f8 s = fma(T_hi, X, fma(T_hi, p1, w));
     const f8 y = _mm512_add_pd(T_hi, s);
-    const f8 ey = _mm512_add_pd(fma(T_hi, p1, _mm512_sub_pd(T_hi, y)), w);
+    const f8 ey = _mm512_add_pd(fma(T_hi, X, fma(T_hi, p1, _mm512_sub_pd(T_hi, y))), w);
     redo = static_cast<k8>(undecided(ey, y, splat(fixed_window)) | static_cast<k8>(~inside));
     return y;
 }
