@@ -4,6 +4,7 @@
 #include "liquid/liquid.h"
 
 #include "liquid/region1.h"
+#include "numeric/fused.h"
 
 #include <cmath>
 #include <limits>
@@ -80,10 +81,16 @@ template <bool Deriv>
     }
 }
 
-} // namespace
-
-void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
-                    std::int32_t& ierr) noexcept {
+// The procedures' bodies, each compiled a second time for the processors
+// with FMA, which all have the three-operand (VEX) forms of the SSE
+// operations: no copy ahead of each operation that overwrites its first
+// operand, fewer instructions in the window the next state's chain needs.
+// Contraction stays off, so the operations and their roundings are those of
+// the plain build, and the correctly rounded functions give the same bits
+// either way (numeric/fused.h). Chosen at each call by the processor's bit.
+[[gnu::always_inline]] inline void density_body(double& rho, double& drhodp, double& drhodt,
+                                                bool deriv, double p, double tc,
+                                                std::int32_t& ierr) noexcept {
     if (deriv) {
         density_of<true>(rho, drhodp, drhodt, p, tc, ierr);
     } else {
@@ -91,7 +98,8 @@ void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, dou
     }
 }
 
-void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept {
+[[gnu::always_inline]] inline void compressibility_body(double& kappa, double p, double tc,
+                                                        std::int32_t& ierr) noexcept {
     Slopes<double> d{};
     double volume = 0.0;
     if (!density_at<true, false>(p, tc, d, volume, [] {})) {
@@ -106,10 +114,8 @@ void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ie
     }
 }
 
-// Same tests and refusals as the density, except that the radicand test is
-// strict here: S = 0 is refused by the enthalpy and accepted by the density.
-void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,
-                     std::int32_t& ierr) noexcept {
+[[gnu::always_inline]] inline void enthalpy_body(double& h, double& dhdp, double& dhdt, bool deriv,
+                                                 double p, double tc, std::int32_t& ierr) noexcept {
     if (deriv) {
         enthalpy_of<true>(h, dhdp, dhdt, p, tc, ierr);
     } else {
@@ -120,7 +126,8 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
 // mu/rho as mu times the specific volume vc chi that the density inverts.
 // The viscosity needs only p and tc: issued with the powers, its two
 // exponentials run while the root and the power do.
-void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
+[[gnu::always_inline]] inline void kinematic_viscosity_body(double& nu, double p, double tc,
+                                                            std::int32_t& ierr) noexcept {
     Slopes<double> m{};
     Slopes<double> d{};
     double volume = 0.0;
@@ -137,6 +144,76 @@ void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& i
         return;
     }
     nu = v;
+}
+
+#if HYDRIX_FUSED
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void density_vex(double& rho, double& drhodp, double& drhodt,
+                                                       bool deriv, double p, double tc,
+                                                       std::int32_t& ierr) noexcept {
+    density_body(rho, drhodp, drhodt, deriv, p, tc, ierr);
+}
+
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void compressibility_vex(double& kappa, double p, double tc,
+                                                               std::int32_t& ierr) noexcept {
+    compressibility_body(kappa, p, tc, ierr);
+}
+
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void enthalpy_vex(double& h, double& dhdp, double& dhdt,
+                                                        bool deriv, double p, double tc,
+                                                        std::int32_t& ierr) noexcept {
+    enthalpy_body(h, dhdp, dhdt, deriv, p, tc, ierr);
+}
+
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void kinematic_viscosity_vex(double& nu, double p, double tc,
+                                                                   std::int32_t& ierr) noexcept {
+    kinematic_viscosity_body(nu, p, tc, ierr);
+}
+#endif
+
+} // namespace
+
+void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, double p, double tc,
+                    std::int32_t& ierr) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        density_vex(rho, drhodp, drhodt, deriv, p, tc, ierr);
+        return;
+    }
+#endif
+    density_body(rho, drhodp, drhodt, deriv, p, tc, ierr);
+}
+
+void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        compressibility_vex(kappa, p, tc, ierr);
+        return;
+    }
+#endif
+    compressibility_body(kappa, p, tc, ierr);
+}
+
+// Same tests and refusals as the density, except that the radicand test is
+// strict here: S = 0 is refused by the enthalpy and accepted by the density.
+void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p, double tc,
+                     std::int32_t& ierr) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        enthalpy_vex(h, dhdp, dhdt, deriv, p, tc, ierr);
+        return;
+    }
+#endif
+    enthalpy_body(h, dhdp, dhdt, deriv, p, tc, ierr);
+}
+
+void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        kinematic_viscosity_vex(nu, p, tc, ierr);
+        return;
+    }
+#endif
+    kinematic_viscosity_body(nu, p, tc, ierr);
 }
 
 void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, double p,

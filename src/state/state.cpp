@@ -3,6 +3,7 @@
 #include "state/state.h"
 
 #include "ifc67/constants.h"
+#include "numeric/fused.h"
 #include "saturation/saturation.h"
 #include "state/whole_state.h"
 #include "steam/region2.h"
@@ -149,12 +150,38 @@ std::int32_t state_at_pt(double p, double tc, bool slopes, hydrix_pt_state& out)
     return HYDRIX_STATUS_OUTSIDE_VALIDITY;
 }
 
-std::int32_t liquid_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
+namespace {
+
+template <bool Slopes>
+[[gnu::always_inline]] inline std::int32_t liquid_state_of(double p, double tc,
+                                                           hydrix_properties& out) noexcept {
     whole_state::Properties<double> s;
-    if (slopes) {
-        return report<true>(whole_state::liquid<true>(p, tc, s), s, out);
+    return report<Slopes>(whole_state::liquid<Slopes>(p, tc, s), s, out);
+}
+
+#if HYDRIX_FUSED
+// The same evaluation compiled for the processors with FMA, which all have
+// the three-operand (VEX) forms of the SSE operations: no copy ahead of each
+// operation that overwrites its first operand, 65 of some 650 instructions a
+// call fewer without slopes, 120 of 1030 with them, and so more room in the
+// window for the next state's chain. Contraction stays off, so the operations
+// and their roundings are those of the plain build, and the correctly rounded
+// functions give the same bits either way (numeric/fused.h).
+[[gnu::noinline]] HYDRIX_FUSED_TARGET std::int32_t
+liquid_state_vex(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
+    return slopes ? liquid_state_of<true>(p, tc, out) : liquid_state_of<false>(p, tc, out);
+}
+#endif
+
+} // namespace
+
+std::int32_t liquid_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        return liquid_state_vex(p, tc, slopes, out);
     }
-    return report<false>(whole_state::liquid<false>(p, tc, s), s, out);
+#endif
+    return slopes ? liquid_state_of<true>(p, tc, out) : liquid_state_of<false>(p, tc, out);
 }
 
 std::int32_t steam_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
