@@ -14,6 +14,7 @@
 #include "liquid/region1.h"
 #include "saturation/saturation.h"
 #include "saturation/temperature_line.h"
+#include "state/state.h"
 #include "steam/region2.h"
 #include "steam/steam.h"
 #include "tables/ph_iteration.h"
@@ -92,12 +93,28 @@ std::int32_t saturated_on_line(double p, double tc, double dpdt, bool slopes,
     // d/dT = partial d/dT + partial d/dp * dpsat/dT.
     double rl_p = nan, rl_t = nan, hl_p = nan, hl_t = nan, ml_p = nan, ml_t = nan;
     double rv_p = nan, rv_t = nan, hv_p = nan, hv_t = nan, mv_p = nan, mv_t = nan;
-    liquid_density(s.rho_l, rl_p, rl_t, slopes, p, tc, ierr);
-    liquid_enthalpy(s.h_l, hl_p, hl_t, slopes, p, tc, ierr);
-    liquid_viscosity(s.mu_l, ml_p, ml_t, slopes, p, tc);
-    steam_density(s.rho_v, rv_p, rv_t, slopes, p, tc);
-    steam_enthalpy(s.h_v, hv_p, hv_t, slopes, p, tc);
-    steam_viscosity(s.mu_v, mv_p, mv_t, slopes, p, tc);
+    // Each phase from one sub-region evaluation (the whole states give the
+    // procedures' values bit for bit); where a whole state refuses the point
+    // (a property this call does not report), the procedures one by one.
+    hydrix_properties l, v;
+    if (liquid_state(p, tc, slopes, l) == HYDRIX_STATUS_SUCCESS) {
+        s.rho_l = l.rho, rl_p = l.drho_dp, rl_t = l.drho_dt;
+        s.h_l = l.h, hl_p = l.dh_dp, hl_t = l.dh_dt;
+        s.mu_l = l.mu, ml_p = l.dmu_dp, ml_t = l.dmu_dt;
+    } else {
+        liquid_density(s.rho_l, rl_p, rl_t, slopes, p, tc, ierr);
+        liquid_enthalpy(s.h_l, hl_p, hl_t, slopes, p, tc, ierr);
+        liquid_viscosity(s.mu_l, ml_p, ml_t, slopes, p, tc);
+    }
+    if (steam_state(p, tc, slopes, v) == HYDRIX_STATUS_SUCCESS) {
+        s.rho_v = v.rho, rv_p = v.drho_dp, rv_t = v.drho_dt;
+        s.h_v = v.h, hv_p = v.dh_dp, hv_t = v.dh_dt;
+        s.mu_v = v.mu, mv_p = v.dmu_dp, mv_t = v.dmu_dt;
+    } else {
+        steam_density(s.rho_v, rv_p, rv_t, slopes, p, tc);
+        steam_enthalpy(s.h_v, hv_p, hv_t, slopes, p, tc);
+        steam_viscosity(s.mu_v, mv_p, mv_t, slopes, p, tc);
+    }
     surface_tension(s.sigma, tc);
     s.h_lv = s.h_v - s.h_l;
     bool finite = std::isfinite(s.rho_l) && std::isfinite(s.h_l) && std::isfinite(s.mu_l) &&

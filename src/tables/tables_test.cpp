@@ -284,6 +284,60 @@ TEST(Saturated, UnrequestedSlopesAreNaNAndValuesUnchanged) {
     }
 }
 
+// Each saturated phase is the procedures' evaluation at (psat, tc) bit for
+// bit, with the slopes along the line d/dT + d/dp dpsat/dT: over a dense
+// sweep of the line, with and without slopes, by temperature and by pressure.
+TEST(Saturated, PhasesAreTheProceduresAtTheLineBitForBit) {
+    const auto same = [](double a, double b) {
+        return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+    };
+    int mismatches = 0;
+    for (int i = 0; i <= 7000; ++i) {
+        const double tc = i == 0 ? 0.0 : i == 7000 ? 350.0 : 350.0 * i / 7000.0 + 1e-9 * (i % 7);
+        for (bool slopes : {false, true}) {
+            for (bool by_pressure : {false, true}) {
+                const hydrix_saturated t = at_t(tc, slopes);
+                const hydrix_saturated s = by_pressure ? at_p(t.p, slopes) : t;
+                const double p = s.p, T = s.tc, dpdt = t.dp_dt;
+                std::int32_t ierr = 0;
+                double rl, rl_p, rl_t, hl, hl_p, hl_t, ml, ml_p, ml_t;
+                double rv, rv_p, rv_t, hv, hv_p, hv_t, mv, mv_p, mv_t;
+                hydrix::liquid_density(rl, rl_p, rl_t, slopes, p, T, ierr);
+                hydrix::liquid_enthalpy(hl, hl_p, hl_t, slopes, p, T, ierr);
+                hydrix::liquid_viscosity(ml, ml_p, ml_t, slopes, p, T);
+                hydrix::steam_density(rv, rv_p, rv_t, slopes, p, T);
+                hydrix::steam_enthalpy(hv, hv_p, hv_t, slopes, p, T);
+                hydrix::steam_viscosity(mv, mv_p, mv_t, slopes, p, T);
+                const double dp = by_pressure ? s.dp_dt : dpdt;
+                const std::pair<double, double> pairs[] = {
+                    {s.rho_l, rl},
+                    {s.h_l, hl},
+                    {s.mu_l, ml},
+                    {s.rho_v, rv},
+                    {s.h_v, hv},
+                    {s.mu_v, mv},
+                    {s.h_lv, hv - hl},
+                    {s.drho_l_dt, slopes ? rl_t + rl_p * dp : s.drho_l_dt},
+                    {s.dh_l_dt, slopes ? hl_t + hl_p * dp : s.dh_l_dt},
+                    {s.dmu_l_dt, slopes ? ml_t + ml_p * dp : s.dmu_l_dt},
+                    {s.drho_v_dt, slopes ? rv_t + rv_p * dp : s.drho_v_dt},
+                    {s.dh_v_dt, slopes ? hv_t + hv_p * dp : s.dh_v_dt},
+                    {s.dmu_v_dt, slopes ? mv_t + mv_p * dp : s.dmu_v_dt},
+                };
+                EXPECT_EQ(ierr, 0) << "tc " << T;
+                for (const auto& pr : pairs) {
+                    if (!same(pr.first, pr.second) && ++mismatches <= 10) {
+                        ADD_FAILURE() << "tc " << T << " p " << p << " slopes " << slopes
+                                      << " by pressure " << by_pressure << ": " << pr.first
+                                      << " against the procedures' " << pr.second;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // ---- The (p, h) state: round trips --------------------------------------------
 
 // The worst temperature error of a round trip and where it happened, and the
