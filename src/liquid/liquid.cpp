@@ -125,7 +125,9 @@ template <bool Deriv>
 
 // mu/rho as mu times the specific volume vc chi that the density inverts.
 // The viscosity needs only p and tc: issued with the powers, its two
-// exponentials run while the root and the power do.
+// exponentials run while the root and the power do. InlineFused: in the
+// body compiled for FMA, 10^x by its fused quick path inline.
+template <bool InlineFused>
 [[gnu::always_inline]] inline void kinematic_viscosity_body(double& nu, double p, double tc,
                                                             std::int32_t& ierr) noexcept {
     Slopes<double> m{};
@@ -133,7 +135,7 @@ template <bool Deriv>
     double volume = 0.0;
     if (!density_at<false, false>(
             p, tc, d, volume, [&]() __attribute__((always_inline)) {
-                region1::viscosity<false>(p, tc, m);
+                region1::viscosity<false, double, InlineFused>(p, tc, m);
             })) {
         ierr = 2;
         return;
@@ -144,6 +146,21 @@ template <bool Deriv>
         return;
     }
     nu = v;
+}
+
+template <bool InlineFused>
+[[gnu::always_inline]] inline void viscosity_body(double& mu, double& dmudp, double& dmudt,
+                                                  bool deriv, double p, double tc) noexcept {
+    Slopes<double> m{};
+    if (deriv) {
+        region1::viscosity<true, double, InlineFused>(p, tc, m);
+        mu = m.value;
+        dmudp = m.ddp;
+        dmudt = m.ddt;
+    } else {
+        region1::viscosity<false, double, InlineFused>(p, tc, m);
+        mu = m.value;
+    }
 }
 
 #if HYDRIX_FUSED
@@ -166,7 +183,12 @@ template <bool Deriv>
 
 [[gnu::noinline]] HYDRIX_FUSED_TARGET void kinematic_viscosity_vex(double& nu, double p, double tc,
                                                                    std::int32_t& ierr) noexcept {
-    kinematic_viscosity_body(nu, p, tc, ierr);
+    kinematic_viscosity_body<true>(nu, p, tc, ierr);
+}
+
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void viscosity_vex(double& mu, double& dmudp, double& dmudt,
+                                                         bool deriv, double p, double tc) noexcept {
+    viscosity_body<true>(mu, dmudp, dmudt, deriv, p, tc);
 }
 #endif
 
@@ -213,21 +235,18 @@ void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& i
         return;
     }
 #endif
-    kinematic_viscosity_body(nu, p, tc, ierr);
+    kinematic_viscosity_body<false>(nu, p, tc, ierr);
 }
 
 void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, double p,
                       double tc) noexcept {
-    Slopes<double> m{};
-    if (deriv) {
-        region1::viscosity<true>(p, tc, m);
-        mu = m.value;
-        dmudp = m.ddp;
-        dmudt = m.ddt;
-    } else {
-        region1::viscosity<false>(p, tc, m);
-        mu = m.value;
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        viscosity_vex(mu, dmudp, dmudt, deriv, p, tc);
+        return;
     }
+#endif
+    viscosity_body<false>(mu, dmudp, dmudt, deriv, p, tc);
 }
 
 } // namespace hydrix

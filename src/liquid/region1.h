@@ -557,15 +557,22 @@ template <class V> [[gnu::always_inline]] inline V entropy(const Region1<V>& s) 
 // The liquid dynamic viscosity at p (Pa), tc (°C), with both slopes when
 // Deriv. The saturation pressure (and, on request, its slope) sets the origin
 // of the pressure correction, so dmudt carries the term in dpsat/dT. No
-// validity test.
-template <bool Deriv, class V>
+// validity test. InlineFused: one state in a function compiled for FMA
+// (numeric/fused.h), which takes 10^x's fused quick path inline instead of
+// the call (the same correctly rounded value, without the call's spills).
+template <bool Deriv, class V, bool InlineFused = false>
 [[gnu::always_inline]] inline void viscosity(V p, V tc, Slopes<V>& out) noexcept {
     using L = Lanes<V>;
     V psat = L::splat(0.0);
     V dpsatdt = psat;
     saturation_line::pressure<Deriv>(psat, dpsatdt, tc);
     const V x = mu_b / (tc + mu_c);
-    V mu0 = mu_a * L::ten_to(x); // within one ulp of pow(10, x)
+    V mu0;
+    if constexpr (InlineFused) {
+        mu0 = mu_a * ten_to_detail::with<fused::Fused>(x);
+    } else {
+        mu0 = mu_a * L::ten_to(x); // within one ulp of pow(10, x)
+    }
     // For one state 10^x is a call, which the compiler, seeing its result read
     // only at the end, would otherwise sink behind the whole sub-region 1
     // chain: pinned where the caller issues the viscosity, it runs beside it.

@@ -152,11 +152,12 @@ std::int32_t state_at_pt(double p, double tc, bool slopes, hydrix_pt_state& out)
 
 namespace {
 
-template <bool Slopes>
+template <bool Slopes, bool InlineFused = false>
 [[gnu::always_inline]] inline std::int32_t liquid_state_of(double p, double tc,
                                                            hydrix_properties& out) noexcept {
     whole_state::Properties<double> s;
-    return report<Slopes>(whole_state::liquid<Slopes>(p, tc, s), s, out);
+    return report<Slopes>(whole_state::liquid<Slopes, double, false, InlineFused>(p, tc, s), s,
+                          out);
 }
 
 #if HYDRIX_FUSED
@@ -169,7 +170,8 @@ template <bool Slopes>
 // functions give the same bits either way (numeric/fused.h).
 [[gnu::noinline]] HYDRIX_FUSED_TARGET std::int32_t
 liquid_state_vex(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
-    return slopes ? liquid_state_of<true>(p, tc, out) : liquid_state_of<false>(p, tc, out);
+    return slopes ? liquid_state_of<true, true>(p, tc, out)
+                  : liquid_state_of<false, true>(p, tc, out);
 }
 #endif
 

@@ -65,8 +65,9 @@ template <bool Slopes, class V>
 // procedure refuses the state: the radicand test as strict as the enthalpy's
 // (S = 0 refused; the compressibility's pressure slope divides by sqrt(S)
 // too), the sign test of Z, and every output finite. Where it is false the
-// fields hold no result.
-template <bool Slopes, class V, bool Entropy = false>
+// fields hold no result. InlineFused: one state in a function compiled for
+// FMA, whose viscosity takes 10^x inline (region1::viscosity).
+template <bool Slopes, class V, bool Entropy = false, bool InlineFused = false>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask liquid(V p, V tc, Properties<V>& o) noexcept {
     using L = Lanes<V>;
     region1::Slopes<V> d{}, e{}, m{};
@@ -97,7 +98,7 @@ template <bool Slopes, class V, bool Entropy = false>
             return ok;
         }
         region1::form_powers(s);
-        region1::viscosity<Slopes>(p, tc, m);
+        region1::viscosity<Slopes, V, InlineFused>(p, tc, m);
         region1::DensityTerms<V> dt = region1::density_terms<true, Slopes>(s);
         region1::EnthalpyTerms<V> et = region1::enthalpy_terms<Slopes>(s);
         // Only the sums of the value terms: pinning the slopes' terms too
