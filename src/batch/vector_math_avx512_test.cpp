@@ -21,9 +21,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,8 +49,8 @@ z::f8 load8(const double* a) {
     return _mm512_loadu_pd(a);
 }
 
-// f over eight lanes or sixteen, into y.
-void vector8(Fn f, const double* x, double* y) {
+// f over eight lanes or sixteen, into y (e: the power's exponent).
+void vector8(Fn f, double e, const double* x, double* y) {
     const z::f8 v = load8(x);
     z::f8 r;
     switch (f) {
@@ -59,12 +61,12 @@ void vector8(Fn f, const double* x, double* y) {
         r = z::ten_to(v);
         break;
     default:
-        r = z::pow(v, exponent_of(f));
+        r = z::pow(v, e);
         break;
     }
     _mm512_storeu_pd(y, r);
 }
-void vector16(Fn f, const double* x, double* y) {
+void vector16(Fn f, double e, const double* x, double* y) {
     const z::v16 v{{load8(x)}, {load8(x + 8)}};
     z::v16 r;
     switch (f) {
@@ -75,7 +77,7 @@ void vector16(Fn f, const double* x, double* y) {
         r = L16::ten_to(v);
         break;
     default:
-        r = L16::pow(v, exponent_of(f));
+        r = L16::pow(v, e);
         break;
     }
     _mm512_storeu_pd(y, r.lo.v);
@@ -86,7 +88,7 @@ void vector16(Fn f, const double* x, double* y) {
 // lane: the number of lanes that differ (NaN equal to NaN).
 long differing(int lanes, Fn f, const double* x, const char* what) {
     double y[16];
-    (lanes == 8 ? vector8 : vector16)(f, x, y);
+    (lanes == 8 ? vector8 : vector16)(f, exponent_of(f), x, y);
     long differ = 0;
     for (int k = 0; k < lanes; ++k) {
         const double want = scalar(f, x[k]);
@@ -100,7 +102,8 @@ long differing(int lanes, Fn f, const double* x, const char* what) {
 
 // The core of f before the hand-off, eight lanes: values into y, and the
 // lanes to be handed off as a bit mask; and the same from the four-lane core.
-unsigned core8(Fn f, const double* x, double* y) {
+// With `general`, a power on the general path whatever its exponent e.
+unsigned core8(Fn f, double e, const double* x, double* y, bool general = false) {
     z::k8 redo = 0;
     const z::f8 v = load8(x);
     z::f8 r;
@@ -112,13 +115,13 @@ unsigned core8(Fn f, const double* x, double* y) {
         r = z::ten_to_core(v, redo);
         break;
     default:
-        r = z::pow_any_core(v, exponent_of(f), redo);
+        r = general ? z::pow_core(v, e, redo) : z::pow_any_core(v, e, redo);
         break;
     }
     _mm512_storeu_pd(y, r);
     return redo;
 }
-unsigned core4(Fn f, const double* x, double* y) {
+unsigned core4(Fn f, double e, const double* x, double* y, bool general = false) {
     unsigned mask = 0;
     for (int h = 0; h < 2; ++h) {
         const vm::d4 v{x[4 * h], x[4 * h + 1], x[4 * h + 2], x[4 * h + 3]};
@@ -133,7 +136,7 @@ unsigned core4(Fn f, const double* x, double* y) {
             r = vm::ten_to_core(v, redo);
             break;
         default:
-            r = vm::pow_any_core(v, exponent_of(f), redo);
+            r = general ? vm::pow_core(v, e, redo) : vm::pow_any_core(v, e, redo);
             break;
         }
         for (int k = 0; k < 4; ++k) {
@@ -158,7 +161,8 @@ TEST(VectorMathAvx512, EveryLaneHasTheScalarBitsAndTheFourLaneCoresValue) {
             // Before the hand-off: the four-lane core's decision, and its
             // value in every lane it keeps.
             double y8[8], y4[8];
-            const unsigned redo8 = core8(r.f, x, y8), redo4 = core4(r.f, x, y4);
+            const unsigned redo8 = core8(r.f, exponent_of(r.f), x, y8),
+                           redo4 = core4(r.f, exponent_of(r.f), x, y4);
             unsigned odd = redo8 ^ redo4;
             for (int k = 0; k < 8; ++k) {
                 odd |= (redo8 >> k & 1u) == 0 && bits(y8[k]) != bits(y4[k]) ? 1u << k : 0u;
@@ -219,7 +223,8 @@ TEST(VectorMathAvx512, FixedExponentPathAtTheEdgesOfItsTables) {
         for (std::size_t i = 0; i + 8 <= edges.size(); i += 8) {
             const double* x = &edges[i];
             double y8[8], y4[8];
-            const unsigned redo8 = core8(f, x, y8), redo4 = core4(f, x, y4);
+            const unsigned redo8 = core8(f, exponent_of(f), x, y8),
+                           redo4 = core4(f, exponent_of(f), x, y4);
             EXPECT_EQ(redo8, redo4) << "at " << x[0];
             for (int k = 0; k < 8; ++k) {
                 const bool inside = x[k] >= 0.125 && x[k] < 2.0;
@@ -244,7 +249,7 @@ TEST(VectorMathAvx512, HandedOffLanesInEveryPosition) {
             for (double& v : x) {
                 v = draw(r, rng);
             }
-            const unsigned redo = core8(r.f, x, y);
+            const unsigned redo = core8(r.f, exponent_of(r.f), x, y);
             for (int k = 0; k < 8; ++k) {
                 ((redo >> k & 1u) != 0 ? near : far).push_back(x[k]);
             }
@@ -263,6 +268,78 @@ TEST(VectorMathAvx512, HandedOffLanesInEveryPosition) {
         }
         differ += differing(8, r.f, near.data(), r.what) + differing(16, r.f, near.data(), r.what);
         EXPECT_EQ(differ, 0) << r.what;
+    }
+}
+
+// The hard cases of the correctly rounded functions (vector_math_test_cases.h:
+// hard_functions) through the functions as the arrays call them. Every hard
+// case in every lane position of eight and sixteen lanes, beside
+// the function's other hard cases (case i + k in lane k, for every i: each
+// case meets each position, and many lanes of a vector hand off at once):
+// the result after the hand-off has mpmath's bits; before it, every lane
+// the eight-lane core keeps has them on its own (the hand-off must not be
+// what makes a lane right), and the core hands off the lanes the four-lane
+// core does, with its values. The general power's core takes the fixed
+// exponents' cases too: it evaluates any exponent.
+TEST(VectorMathAvx512, HardCasesInEveryLanePosition) {
+    SKIP_WITHOUT_AVX512();
+    for (const HardFunction& h : hard_functions) {
+        const std::vector<HardCase> cases = hard_cases(h.name);
+        ASSERT_GE(cases.size(), 16u) << h.name;
+        const std::size_t n = cases.size();
+        const bool has_general = h.f != Fn::exp && h.f != Fn::ten_to;
+        long wrong = 0, unlike = 0, kept = 0, kept_general = 0;
+        const auto check = [&](const char* where, int k, const HardCase& c, double got) {
+            const std::string m = misrounded(h.name, c, where, k, got);
+            if (!m.empty() && ++wrong <= 5) {
+                ADD_FAILURE() << m;
+            }
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            double x[16];
+            const HardCase* c[16];
+            rotate(cases, i, x, c);
+            double y8[8], y16[16];
+            vector8(h.f, h.exponent, x, y8);
+            vector16(h.f, h.exponent, x, y16);
+            for (int k = 0; k < 16; ++k) {
+                if (k < 8) {
+                    check("8 lanes,", k, *c[k], y8[k]);
+                }
+                check("16 lanes,", k, *c[k], y16[k]);
+            }
+            for (bool general : {false, true}) {
+                if (general && !has_general) {
+                    continue;
+                }
+                double core[8], four[8];
+                const unsigned redo = core8(h.f, h.exponent, x, core, general);
+                const unsigned redo4 = core4(h.f, h.exponent, x, four, general);
+                for (int k = 0; k < 8; ++k) {
+                    if ((redo >> k & 1u) == 0) {
+                        (general ? kept_general : kept) += 1;
+                        check(general ? "general core, kept," : "core, kept,", k, *c[k], core[k]);
+                    }
+                    const bool same = (redo >> k & 1u) == (redo4 >> k & 1u) &&
+                                      ((redo >> k & 1u) != 0 || bits(core[k]) == bits(four[k]));
+                    if (!same && ++unlike <= 3) {
+                        ADD_FAILURE() << std::hexfloat << h.name << "(" << c[k]->x << ")"
+                                      << (general ? ", general core" : "") << ": " << core[k]
+                                      << " (handed off " << (redo >> k & 1u) << "), four-lane core "
+                                      << four[k] << " (" << (redo4 >> k & 1u) << ")";
+                    }
+                }
+            }
+        }
+        std::printf("%-15s %3zu cases: %5.1f%% kept by the core", h.name, n,
+                    100.0 * static_cast<double>(kept) / static_cast<double>(8 * n));
+        if (has_general) {
+            std::printf(", %5.1f%% by the general core",
+                        100.0 * static_cast<double>(kept_general) / static_cast<double>(8 * n));
+        }
+        std::printf("\n");
+        EXPECT_EQ(wrong, 0) << h.name;
+        EXPECT_EQ(unlike, 0) << h.name;
     }
 }
 

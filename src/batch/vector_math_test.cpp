@@ -19,9 +19,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,20 +40,19 @@ bool have_avx2_fma() {
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
 }
 
-template <class V> V vector(Fn f, V x) {
+// f in the lane type V, e the power's exponent.
+template <class V> V vector(Fn f, V x, double e) {
     switch (f) {
     case Fn::exp:
         return vm::exp(x);
     case Fn::ten_to:
         return vm::ten_to(x);
-    case Fn::pow:
-        return vm::pow(x, z_exp);
-    case Fn::pow_minus:
-        return vm::pow(x, -z_exp);
-    case Fn::pow_general:
-        return vm::pow(x, general_exp);
+    default:
+        return vm::pow(x, e);
     }
-    return x;
+}
+template <class V> V vector(Fn f, V x) {
+    return vector(f, x, exponent_of(f));
 }
 
 // The lane types as arrays of lanes, lane k of a pair's lo half first.
@@ -355,6 +356,89 @@ TEST(VectorMath, HandedOffLanesInEveryPosition) {
         differ +=
             differing<d8>(r.f, near.data(), r.what) + differing<d16>(r.f, near.data(), r.what);
         EXPECT_EQ(differ, 0) << r.what;
+    }
+}
+
+// The hard cases of the correctly rounded functions (vector_math_test_cases.h:
+// hard_functions). The core of f before the hand-off (the lanes left to the
+// scalar function in `redo`), as the arrays' functions call it; with
+// `general`, a power on the general path whatever its exponent e.
+d4 core(Fn f, double e, d4 x, m4& redo, bool general) {
+    switch (f) {
+    case Fn::exp: {
+        const d4 y = vm::exp_core(x, vm::splat(0.0), vm::splat(vm::exp_window), redo);
+        redo |= vm::outside(x, 708.0);
+        return y;
+    }
+    case Fn::ten_to:
+        return vm::ten_to_core(x, redo);
+    default:
+        return general ? vm::pow_core(x, e, redo) : vm::pow_any_core(x, e, redo);
+    }
+}
+
+// Every hard case in every lane position of four, eight and sixteen lanes,
+// beside the function's other hard cases (case i + k in lane k, for every
+// i: each case meets each position, and many lanes of a vector hand off at
+// once): the result after the hand-off has mpmath's bits; and in four lanes
+// before it, every lane the core keeps has them on its own (the hand-off
+// must not be what makes a lane right). The general power's core takes the
+// fixed exponents' cases too: it evaluates any exponent.
+TEST(VectorMath, HardCasesInEveryLanePosition) {
+    if (!have_avx2_fma()) {
+        GTEST_SKIP() << "no AVX2 and FMA";
+    }
+    for (const HardFunction& h : hard_functions) {
+        const std::vector<HardCase> cases = hard_cases(h.name);
+        ASSERT_GE(cases.size(), 16u) << h.name;
+        const std::size_t n = cases.size();
+        const bool has_general = h.f != Fn::exp && h.f != Fn::ten_to;
+        long wrong = 0, kept = 0, kept_general = 0;
+        const auto check = [&](const char* where, int k, const HardCase& c, double got) {
+            const std::string m = misrounded(h.name, c, where, k, got);
+            if (!m.empty() && ++wrong <= 5) {
+                ADD_FAILURE() << m;
+            }
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            double x[16];
+            const HardCase* c[16];
+            rotate(cases, i, x, c);
+            double y4[4], y8[8], y16[16];
+            to(vector(h.f, from<d4>(x), h.exponent), y4);
+            to(vector(h.f, from<d8>(x), h.exponent), y8);
+            to(vector(h.f, from<d16>(x), h.exponent), y16);
+            for (int k = 0; k < 16; ++k) {
+                if (k < 4) {
+                    check("4 lanes,", k, *c[k], y4[k]);
+                }
+                if (k < 8) {
+                    check("8 lanes,", k, *c[k], y8[k]);
+                }
+                check("16 lanes,", k, *c[k], y16[k]);
+            }
+            for (bool general : {false, true}) {
+                if (general && !has_general) {
+                    continue;
+                }
+                m4 redo;
+                const d4 y = core(h.f, h.exponent, from<d4>(x), redo, general);
+                for (int k = 0; k < 4; ++k) {
+                    if (redo[k] == 0) {
+                        (general ? kept_general : kept) += 1;
+                        check(general ? "general core, kept," : "core, kept,", k, *c[k], y[k]);
+                    }
+                }
+            }
+        }
+        std::printf("%-15s %3zu cases: %5.1f%% kept by the core", h.name, n,
+                    100.0 * static_cast<double>(kept) / static_cast<double>(4 * n));
+        if (has_general) {
+            std::printf(", %5.1f%% by the general core",
+                        100.0 * static_cast<double>(kept_general) / static_cast<double>(4 * n));
+        }
+        std::printf("\n");
+        EXPECT_EQ(wrong, 0) << h.name;
     }
 }
 

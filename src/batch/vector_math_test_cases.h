@@ -9,7 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace hydrix::test::vector_cases {
 
@@ -83,6 +87,83 @@ inline double draw(const Range& r, std::mt19937_64& rng) {
     }
     std::uniform_real_distribution<double> u(0.0, 1.0);
     return r.lo + u(rng) * (r.hi - r.lo);
+}
+
+// The hard cases of the correctly rounded functions (tests/rounding/
+// hard_cases.txt, the file HYDRIX_ROUNDING_CASES names: arguments whose
+// values lie within a small fraction of an ulp of a rounding midpoint, the
+// exact cases of 10^x and the ends of the evaluation, each with its result
+// by mpmath at 400 bits), for the functions a vector core evaluates: exp,
+// 10^x, Z^(5/17) and Z^(-5/17) on their tables' path, and tau^1.256 on the
+// general power's (no table of its own in the vector code).
+struct HardCase {
+    double x;
+    std::uint64_t want;   // the correctly rounded result's bits
+    std::string distance; // log2 ulps from a midpoint, "-" for a boundary
+};
+struct HardFunction {
+    const char* name; // as the file names it
+    Fn f;             // exp, ten_to, or a power of `exponent`
+    double exponent;
+};
+inline const HardFunction hard_functions[] = {
+    {"exp", Fn::exp, 0.0},
+    {"ten_to", Fn::ten_to, 0.0},
+    {"pow_5_17", Fn::pow, z_exp},
+    {"pow_minus_5_17", Fn::pow_minus, -z_exp},
+    {"pow_1_256", Fn::pow_general, 1.256},
+};
+
+// The file's cases of one function, in its order.
+inline std::vector<HardCase> hard_cases(const char* name) {
+    std::ifstream in(HYDRIX_ROUNDING_CASES);
+    std::vector<HardCase> cases;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream row(line);
+        std::string function, x, y, distance;
+        row >> function >> x >> y >> distance;
+        if (function == name) {
+            const std::uint64_t u = std::stoull(x, nullptr, 16);
+            HardCase c;
+            std::memcpy(&c.x, &u, sizeof c.x);
+            c.want = std::stoull(y, nullptr, 16);
+            c.distance = distance;
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+// Case i + k of `cases` in lane k (k < 16; at least 16 cases): over
+// i = 0..n-1 each case meets each lane position, beside the function's
+// other cases, so that many lanes of a vector hand off at once.
+inline void rotate(const std::vector<HardCase>& cases, std::size_t i, double (&x)[16],
+                   const HardCase* (&c)[16]) {
+    for (std::size_t k = 0; k < 16; ++k) {
+        c[k] = &cases[(i + k) % cases.size()];
+        x[k] = c[k]->x;
+    }
+}
+
+// What lane k got wrong on case c (empty when it has the correctly rounded
+// bits): the function, the argument, where, the bits got and wanted.
+inline std::string misrounded(const char* name, const HardCase& c, const char* where, int k,
+                              double got) {
+    std::uint64_t u, g;
+    std::memcpy(&u, &c.x, sizeof u);
+    std::memcpy(&g, &got, sizeof g);
+    if (g == c.want) {
+        return "";
+    }
+    std::ostringstream m;
+    m << name << "(" << c.x << " = 0x" << std::hex << u << "), " << where << " lane " << std::dec
+      << k << ": 0x" << std::hex << g << ", correctly rounded 0x" << c.want << std::dec
+      << " (log2 distance from a midpoint " << c.distance << ")";
+    return m.str();
 }
 
 } // namespace hydrix::test::vector_cases
