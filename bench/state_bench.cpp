@@ -228,16 +228,18 @@ std::int32_t run_liquid_cell(int cycles) {
     return ierr;
 }
 
-// The array budgets are a third of the scalar whole state's.
+// The whole-state budgets are those of the second speed round; the array
+// budgets are the third round's goals per state on a processor with AVX-512
+// (with AVX2 alone the arrays take about 1.6 times as long).
 const Register registered{
-    {"hydrix_liquid_state", 0, "", 11.0, run_liquid_state<0>},
-    {"hydrix_liquid_state", 1, "", 16.0, run_liquid_state<1>},
-    {"hydrix_steam_state", 0, "", 9.0, run_steam_state<0>},
-    {"hydrix_steam_state", 1, "", 14.0, run_steam_state<1>},
-    {"hydrix_liquid_state_array", 0, "", 11.0 / 3.0, run_liquid_array<0>},
-    {"hydrix_liquid_state_array", 1, "", 16.0 / 3.0, run_liquid_array<1>},
-    {"hydrix_steam_state_array", 0, "", 9.0 / 3.0, run_steam_array<0>},
-    {"hydrix_steam_state_array", 1, "", 14.0 / 3.0, run_steam_array<1>},
+    {"hydrix_liquid_state", 0, "", 13.0, run_liquid_state<0>},
+    {"hydrix_liquid_state", 1, "", 18.0, run_liquid_state<1>},
+    {"hydrix_steam_state", 0, "", 10.0, run_steam_state<0>},
+    {"hydrix_steam_state", 1, "", 15.0, run_steam_state<1>},
+    {"hydrix_liquid_state_array", 0, "", 2.5, run_liquid_array<0>},
+    {"hydrix_liquid_state_array", 1, "", 4.0, run_liquid_array<1>},
+    {"hydrix_steam_state_array", 0, "", 2.2, run_steam_array<0>},
+    {"hydrix_steam_state_array", 1, "", 3.5, run_steam_array<1>},
     {"dylqh2o+enlqh2o+vdilqh2o", -1, "", 0.0, run_liquid_cell},
     {"hydrix_procedure_array", 0, "saprh2o", 0.0, run_saprh2o_array<0>},
     {"hydrix_procedure_array", 1, "saprh2o", 0.0, run_saprh2o_array<1>},
