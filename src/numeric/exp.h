@@ -385,6 +385,19 @@ namespace exp_detail {
 // `remainder` (for the tests) takes ey.
 constexpr double small_range = 0.6875;   // 176/256: e^-0.6875 > 1/2
 constexpr double small_shift = 0x1.8p44; // adding it rounds to a multiple of 2^-8
+// With fused multiply-adds (M = fused::Fused, only inside a
+// HYDRIX_FUSED_TARGET function): the same reduction, P = r + r^2 (a + r^2 b)
+// and w = E_hi P + E_lo (1 + r), each rounded once, so that the table's row
+// is needed only by the last of them (5 operations from r to y, against 8
+// with two roundings: 18 cycles against 20 on this machine, a product 3, a
+// fused multiply-add 4, an addition 2). Errors, relative to
+// E_hi: the rounding of P 2^-62 (1 + 2^-10), that of w 2^-62 (1 + 2^-9),
+// the truncation 2^-63.49, the roundings of r^2, of a and of a + r^2 b
+// (times r^2) and E_lo's neglected terms 2^-72 each, the table 2^-106; in
+// all below 2^-60.55, within the same quick_error. When its test passes,
+// y + ey rounds to the correctly rounded value, as the plain form's does:
+// both forms give the same bits.
+template <class M = fused::Plain>
 [[gnu::always_inline]] inline bool small_body(double x, double& y, double* remainder) noexcept {
     const double t = x + small_shift;
     const auto j = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_of(t)));
@@ -392,11 +405,20 @@ constexpr double small_shift = 0x1.8p44; // adding it rounds to a multiple of 2^
     const double* E = cr_table::exp_small[j + cr_table::exp_small_rows];
     const double E_hi = E[0], E_lo = E[1];
     const double r2 = r * r;
-    const double a = mul_add(r, 1.0 / 6.0, 0.5);
-    const double b = mul_add(r, 1.0 / 120.0, 1.0 / 24.0);
-    const double q = mul_add(r2, a, (r2 * r2) * b);
-    const double low = mul_add(E_lo, r, E_lo);
-    const double w = mul_add(E_hi, r, mul_add(E_hi, q, low));
+    double w;
+    if constexpr (M::fused) {
+        const double a = __builtin_fma(r, 1.0 / 6.0, 0.5);
+        const double b = __builtin_fma(r, 1.0 / 120.0, 1.0 / 24.0);
+        const double P = __builtin_fma(r2, __builtin_fma(r2, b, a), r);
+        const double low = __builtin_fma(E_lo, r, E_lo);
+        w = __builtin_fma(E_hi, P, low);
+    } else {
+        const double a = mul_add(r, 1.0 / 6.0, 0.5);
+        const double b = mul_add(r, 1.0 / 120.0, 1.0 / 24.0);
+        const double q = mul_add(r2, a, (r2 * r2) * b);
+        const double low = mul_add(E_lo, r, E_lo);
+        w = mul_add(E_hi, r, mul_add(E_hi, q, low));
+    }
     y = E_hi + w;
     const double ey = w - (y - E_hi); // |E_hi| >= |w|
     if (remainder != nullptr) {
@@ -414,15 +436,26 @@ constexpr double small_shift = 0x1.8p44; // adding it rounds to a multiple of 2^
 // exp: called out of line, its caller (sub-region 2) keeps every value it
 // formed before the call in memory across it, since a call may change any
 // vector register; that cost the steam enthalpy some 90 loads, stores and
-// moves a call.
+// moves a call. M = fused::Fused (fused.h) only inside a HYDRIX_FUSED_TARGET
+// function.
+template <class M = fused::Plain>
 [[gnu::always_inline]] inline double exp_small(double x) noexcept {
     double y;
     if (exp_detail::magnitude(x) <= exp_detail::small_range &&
-        exp_detail::small_body(x, y, nullptr)) {
+        exp_detail::small_body<M>(x, y, nullptr)) {
         return y;
     }
     return hydrix::exp(x);
 }
+
+#if HYDRIX_FUSED
+namespace exp_detail {
+// The short exp in its fused form, out of line, for the tests of it.
+[[gnu::noinline]] HYDRIX_FUSED_TARGET inline double small_fused(double x) noexcept {
+    return exp_small<fused::Fused>(x);
+}
+} // namespace exp_detail
+#endif
 
 } // namespace hydrix
 

@@ -8,15 +8,18 @@
 // only.
 //
 // Which form a call takes is chosen at its entry (log: the reduction;
-// ten_to: the product x ln10 and the quick path of exp) by the processor's
-// FMA bit as the compiler's runtime reads it
-// at load time (__builtin_cpu_supports: cpuid, and the operating system's
-// support of the AVX registers by xgetbv, read by a constructor that runs
-// before those of the library and of the host; a call before it sees no FMA
-// and takes the two roundings, with the same bits). The fused bodies are
-// compiled for FMA by a target attribute on their functions alone; nothing
-// else in the library is, and contraction stays off everywhere. The 32-bit
-// build (HYDRIX_FUSED 0) has the two roundings only.
+// ten_to: the product x ln10 and the quick path of exp; the liquid and
+// steam procedures and whole states: their whole body, the steam's with
+// the short exp of sub-region 2 fused, steam/steam.cpp) by the processor's
+// FMA bit as the compiler's runtime reads it at load time
+// (__builtin_cpu_supports: cpuid, and the operating system's support of
+// the AVX registers by xgetbv, read by a constructor that runs before those
+// of the library and of the host; a call before it sees no FMA and takes
+// the two roundings, with the same bits). The fused bodies are compiled for
+// FMA by a target attribute on their functions alone, and contraction stays
+// off everywhere, so such a body fuses only the multiply-adds its source
+// writes as __builtin_fma. The 32-bit build (HYDRIX_FUSED 0) has the two
+// roundings only.
 #ifndef HYDRIX_NUMERIC_FUSED_H
 #define HYDRIX_NUMERIC_FUSED_H
 

@@ -56,6 +56,9 @@ double ten_to_fused(double x) {
 double exp_fused(double x) {
     return exp_detail::fused(x);
 }
+double exp_small_fused(double x) {
+    return exp_detail::small_fused(x);
+}
 double pow_5_17_fused(double z) {
     return fixed_power_detail::fused_power<fixed_power_table::power_5_17>(z);
 }
@@ -69,6 +72,7 @@ double unavailable(double) {
 double (*const log_fused)(double) = unavailable;
 double (*const ten_to_fused)(double) = unavailable;
 double (*const exp_fused)(double) = unavailable;
+double (*const exp_small_fused)(double) = unavailable;
 double (*const pow_5_17_fused)(double) = unavailable;
 double (*const pow_1_256_fused)(double) = unavailable;
 #endif
@@ -83,7 +87,8 @@ const Function functions[] = {
     {"exp", [](double x) { return hydrix::exp(x); }},
     {"exp.accurate", exp_accurate},
     {"exp.fused", exp_fused, true},
-    {"exp.small", exp_small},
+    {"exp.small", [](double x) { return exp_small(x); }},
+    {"exp.small.fused", exp_small_fused, true},
     {"log", [](double x) { return hydrix::log(x); }},
     {"log.accurate", log_accurate},
     {"log.plain", log_detail::plain},

@@ -328,73 +328,115 @@ TEST(CorrectRounding, QuickPathErrorBound) {
     }
 }
 
-// The short exp (exp.h: exp_small) gives exp's bits: on exp's hard cases
-// (those inside its range decided by its own path or handed on), on random
-// arguments over its range and past its ends, and on its ends, one ulp
-// beyond them and the special values. Its bound: y + ey against exp(x) on
-// 192 bits, the largest error met printed beside quick_error.
+// The short exp (exp.h: exp_small) gives exp's bits, in both forms (the
+// fused one where the processor has FMA): on exp's hard cases (those inside
+// its range decided by its own path or handed on), on random arguments over
+// its range and past its ends, and on its ends, one ulp beyond them and the
+// special values. Each form's bound: y + ey against exp(x) on 192 bits, the
+// largest error met printed beside the form's bound.
+double exp_small_plain(double x) {
+    return exp_small(x);
+}
+bool small_body_plain(double x, double& y, double& ey) {
+    return exp_detail::small_body<fused::Plain>(x, y, &ey);
+}
+#if HYDRIX_FUSED
+HYDRIX_FUSED_TARGET bool small_body_fused(double x, double& y, double& ey) {
+    return exp_detail::small_body<fused::Fused>(x, y, &ey);
+}
+double (*const exp_small_fused)(double) = exp_detail::small_fused;
+#else
+bool small_body_fused(double, double&, double&) {
+    return false;
+}
+double (*const exp_small_fused)(double) = unavailable;
+#endif
+
 TEST(CorrectRounding, ShortExp) {
-    int inside = 0;
-    for (const Case& c : hard_cases()) {
-        if (c.name == "exp") {
-            inside += std::fabs(c.x) <= exp_detail::small_range;
-            EXPECT_EQ(bits(exp_small(c.x)), c.want) << "exp_small(" << c.x << ") " << c.distance;
-        }
-    }
-    EXPECT_GT(inside, 10);
-    std::mt19937_64 rng(176);
-    std::uniform_real_distribution<double> u(-0.8, 0.8);
-    int differ = 0, misrounded = 0;
-    for (int i = 0; i < 2000000; ++i) {
-        // every eighth argument tiny: 2^-60 to 2^-1 by its exponent
-        const double x =
-            (i & 7) ? u(rng)
-                    : std::ldexp(u(rng) > 0.0 ? 1.0 : -1.0, -static_cast<int>(rng() % 60)) *
-                          (1.0 + 0x1p-52 * static_cast<double>(rng() >> 12));
-        const std::uint64_t got = bits(exp_small(x));
-        differ += got != bits(hydrix::exp(x));
-        if (i % 50 == 0) {
-            misrounded += got != bits(exp_accurate(x));
-        }
-    }
-    EXPECT_EQ(differ, 0);
-    EXPECT_EQ(misrounded, 0);
+    struct ShortForm {
+        const char* name;
+        double (*f)(double);
+        bool (*body)(double, double&, double&);
+        double bound;
+    };
+    const ShortForm short_forms[] = {
+        {"two roundings", exp_small_plain, small_body_plain, exp_detail::quick_error},
+        {"fused", exp_small_fused, small_body_fused, exp_detail::quick_error},
+    };
+    const int n_forms = have_fma() ? 2 : 1;
     const double inf = std::numeric_limits<double>::infinity();
     const double end = exp_detail::small_range;
-    for (const double x :
-         {0.0, -0.0, end, -end, std::nextafter(end, 1.0), std::nextafter(-end, -1.0),
-          std::nextafter(end, 0.0), std::nextafter(-end, 0.0), 0x1p-54, -0x1p-54, 0x1p-53, -0x1p-53,
-          std::numeric_limits<double>::denorm_min(), 1.0 / 512, -1.0 / 512, 1000.0, -1000.0, inf,
-          -inf}) {
-        EXPECT_EQ(bits(exp_small(x)), bits(hydrix::exp(x))) << "exp_small(" << x << ")";
-        if (std::fabs(x) >= 0x1p-54 && std::fabs(x) < 700.0) {
-            EXPECT_EQ(bits(exp_small(x)), bits(exp_accurate(x))) << "exp_small(" << x << ")";
+    for (int form = 0; form < n_forms; ++form) {
+        const ShortForm& sf = short_forms[form];
+        SCOPED_TRACE(sf.name);
+        int inside = 0;
+        for (const Case& c : hard_cases()) {
+            if (c.name == "exp") {
+                inside += std::fabs(c.x) <= end;
+                EXPECT_EQ(bits(sf.f(c.x)), c.want) << "exp_small(" << c.x << ") " << c.distance;
+            }
         }
-    }
-    EXPECT_TRUE(std::isnan(exp_small(std::numeric_limits<double>::quiet_NaN())));
+        EXPECT_GT(inside, 10);
+        std::mt19937_64 rng(176);
+        std::uniform_real_distribution<double> u(-0.8, 0.8);
+        int differ = 0, misrounded = 0;
+        for (int i = 0; i < 2000000; ++i) {
+            // every eighth argument tiny: 2^-60 to 2^-1 by its exponent
+            const double x =
+                (i & 7) ? u(rng)
+                        : std::ldexp(u(rng) > 0.0 ? 1.0 : -1.0, -static_cast<int>(rng() % 60)) *
+                              (1.0 + 0x1p-52 * static_cast<double>(rng() >> 12));
+            const std::uint64_t got = bits(sf.f(x));
+            differ += got != bits(hydrix::exp(x));
+            if (i % 50 == 0) {
+                misrounded += got != bits(exp_accurate(x));
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(misrounded, 0);
+        for (const double x :
+             {0.0, -0.0, end, -end, std::nextafter(end, 1.0), std::nextafter(-end, -1.0),
+              std::nextafter(end, 0.0), std::nextafter(-end, 0.0), 0x1p-54, -0x1p-54, 0x1p-53,
+              -0x1p-53, std::numeric_limits<double>::denorm_min(), 1.0 / 512, -1.0 / 512,
+              // where j/256 meets a tie of the rounding to a multiple of 2^-8
+              3.0 / 512, -3.0 / 512, std::nextafter(3.0 / 512, 1.0), std::nextafter(3.0 / 512, 0.0),
+              1000.0, -1000.0, inf, -inf}) {
+            EXPECT_EQ(bits(sf.f(x)), bits(hydrix::exp(x))) << "exp_small(" << x << ")";
+            if (std::fabs(x) >= 0x1p-54 && std::fabs(x) < 700.0) {
+                EXPECT_EQ(bits(sf.f(x)), bits(exp_accurate(x))) << "exp_small(" << x << ")";
+            }
+        }
+        EXPECT_TRUE(std::isnan(sf.f(std::numeric_limits<double>::quiet_NaN())));
 
-    double worst_error = 0.0;
-    std::uniform_real_distribution<double> in(-end, end);
-    for (int i = 0; i < 200000; ++i) {
-        const double x = in(rng);
-        double y, ey;
-        exp_detail::small_body(x, y, &ey);
-        using W = multiword::Fixed<7>;
-        int k;
-        W E = multiword::exp(multiword::from_double<7>(x), k); // exp(x) = E 2^k
-        for (; k > 0; --k) {
-            E = multiword::add(E, E);
+        double worst_error = 0.0;
+        std::uniform_real_distribution<double> in(-end, end);
+        for (int i = 0; i < 200000; ++i) {
+            // every fourth argument half a step of 2^-8 from a multiple of it,
+            // where |r| is largest
+            double x = in(rng);
+            if ((i & 3) == 0) {
+                x = (std::nearbyint(x * 256.0) + ((i & 4) ? 0.5 : -0.5)) / 256.0;
+                x = std::fmax(-end, std::fmin(end, x));
+            }
+            double y, ey;
+            sf.body(x, y, ey);
+            using W = multiword::Fixed<7>;
+            int k;
+            W E = multiword::exp(multiword::from_double<7>(x), k); // exp(x) = E 2^k
+            for (; k > 0; --k) {
+                E = multiword::add(E, E);
+            }
+            for (; k < 0; ++k) {
+                E = multiword::shift_down(E, 1);
+            }
+            const W D = multiword::sub(
+                E, multiword::add(multiword::from_double<7>(y), multiword::from_double<7>(ey)));
+            worst_error = std::max(worst_error, std::fabs(multiword::approx(D)) / y);
         }
-        for (; k < 0; ++k) {
-            E = multiword::shift_down(E, 1);
-        }
-        const W D = multiword::sub(
-            E, multiword::add(multiword::from_double<7>(y), multiword::from_double<7>(ey)));
-        worst_error = std::max(worst_error, std::fabs(multiword::approx(D)) / y);
+        std::printf("short exp (%s): worst error 2^%.2f relative, %.3f of the bound\n", sf.name,
+                    std::log2(worst_error), worst_error / sf.bound);
+        EXPECT_LT(worst_error, sf.bound);
     }
-    std::printf("short exp: worst error 2^%.2f relative, %.3f of the bound\n",
-                std::log2(worst_error), worst_error / exp_detail::quick_error);
-    EXPECT_LT(worst_error, exp_detail::quick_error);
 }
 
 TEST(CorrectRounding, SpecialValues) {

@@ -186,12 +186,36 @@ std::int32_t liquid_state(double p, double tc, bool slopes, hydrix_properties& o
     return slopes ? liquid_state_of<true>(p, tc, out) : liquid_state_of<false>(p, tc, out);
 }
 
-std::int32_t steam_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
+namespace {
+
+template <class M>
+[[gnu::always_inline]] inline std::int32_t steam_state_with(double p, double tc, bool slopes,
+                                                            hydrix_properties& out) noexcept {
     whole_state::Properties<double> s;
     if (slopes) {
-        return report<true>(whole_state::steam<true>(p, tc, s), s, out);
+        return report<true>(whole_state::steam<true, double, false, M>(p, tc, s), s, out);
     }
-    return report<false>(whole_state::steam<false>(p, tc, s), s, out);
+    return report<false>(whole_state::steam<false, double, false, M>(p, tc, s), s, out);
+}
+
+#if HYDRIX_FUSED
+// On a processor with FMA: compiled for it, the same operations and bits
+// (steam/steam.cpp says why).
+[[gnu::noinline]] HYDRIX_FUSED_TARGET std::int32_t
+steam_state_fused(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
+    return steam_state_with<fused::Fused>(p, tc, slopes, out);
+}
+#endif
+
+} // namespace
+
+std::int32_t steam_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
+#if HYDRIX_FUSED
+    if (fused::available()) {
+        return steam_state_fused(p, tc, slopes, out);
+    }
+#endif
+    return steam_state_with<fused::Plain>(p, tc, slopes, out);
 }
 
 } // namespace hydrix

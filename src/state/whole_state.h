@@ -134,11 +134,12 @@ template <bool Slopes, class V, bool Entropy = false, bool InlineFused = false>
 }
 
 // Superheated steam, IFC-67 sub-region 2: every state is evaluated; the mask
-// is false where an output is not finite.
-template <bool Slopes, class V, bool Entropy = false>
+// is false where an output is not finite. M: the form of one state's
+// exponential (region2::form).
+template <bool Slopes, class V, bool Entropy = false, class M = fused::Plain>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask steam(V p, V tc, Properties<V>& o) noexcept {
     region2::Region2<V> s;
-    region2::form<true, Slopes>(s, p, tc);
+    region2::form<true, Slopes, M>(s, p, tc);
     region2::Slopes<V> d{}, e{}, m{};
     V volume;
     region2::density<true, Slopes>(s, d, volume);

@@ -216,8 +216,10 @@ template <class V> struct Region2 {
 // temperature slope of chi and by eps), with Terms also the second moments
 // N2, wQ2 (only the temperature slope of the enthalpy needs them). One
 // exponential, one division besides it (1/beta and 1/beta_L together) and
-// three after it (1/Dh); all powers by multiplication.
-template <bool Moments, bool Terms, class V>
+// three after it (1/Dh); all powers by multiplication. M chooses the form of
+// one state's exponential (fused::Fused only inside a HYDRIX_FUSED_TARGET
+// function; the same bits either way, fused.h).
+template <bool Moments, bool Terms, class M = fused::Plain, class V>
 [[gnu::always_inline]] inline void form(Region2<V>& s, V p, V tc) noexcept {
     using Ln = Lanes<V>;
     // One state: the short exp (the argument lies in [-0.503, 0.442] over
@@ -225,7 +227,7 @@ template <bool Moments, bool Terms, class V>
     // and the chain starts sooner.
     V X;
     if constexpr (std::is_same<V, double>::value) {
-        X = exp_small(bx_0 - bx_t * tc);
+        X = exp_small<M>(bx_0 - bx_t * tc);
     } else {
         X = Ln::exp(bx_0 - bx_t * tc);
     }

@@ -2,10 +2,13 @@
 // against Richardson-extrapolated central differences over the steam region,
 // the thermodynamic identities between volume and enthalpy, the derivative
 // request flag, the viscosity branch at 350 °C, NaN and non-positive
-// pressure inputs, and the accuracy of the last term (the B9 polynomial) and
-// of the outputs near the boundary beta_L, where that term cancels most.
+// pressure inputs, the accuracy of the last term (the B9 polynomial) and
+// of the outputs near the boundary beta_L, where that term cancels most, and
+// the two compiled forms of the procedures and the whole state bit for bit.
 #include "steam/steam.h"
 
+#include "state/whole_state.h"
+#include "steam/procedures.h"
 #include "steam/region2.h"
 
 #include "bits.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -428,3 +432,95 @@ TEST(SteamLastTerm, DensityAndEnthalpyHoldNextToTheBoundary) {
 }
 
 } // namespace
+
+// The two forms of each steam procedure and of the whole steam state (the
+// plain one, and the one compiled for processors with FMA, with the short
+// exp fused: steam.cpp) give the same bits for every output, over the steam
+// range and past it: both sides of 374.15 °C (where X crosses 1), the ends
+// of the short exp's range (957 °C) and beyond, p down to 0 and negative,
+// NaN inputs.
+namespace forms {
+
+namespace sp = hydrix::steam_procedures;
+using hydrix::whole_state::Properties;
+
+// Every output of one form at one state: the procedures with and without
+// slopes, then the whole state with and without slopes.
+constexpr int n_outputs = 4 + 3 + 6 + 11 + 11;
+using Outputs = std::array<double, n_outputs>;
+
+template <class M> [[gnu::always_inline]] inline void all_outputs(double p, double tc, Outputs& o) {
+    int i = 0;
+    double a, b, c;
+    sp::density<M>(a, b, c, false, p, tc);
+    o[i++] = a;
+    sp::density<M>(a, b, c, true, p, tc);
+    o[i++] = a, o[i++] = b, o[i++] = c;
+    sp::compressibility<M>(o[i++], p, tc);
+    sp::kinematic_viscosity<M>(o[i++], p, tc);
+    sp::enthalpy<M>(a, b, c, false, p, tc);
+    o[i++] = a;
+    sp::enthalpy<M>(a, b, c, true, p, tc);
+    o[i++] = a, o[i++] = b, o[i++] = c;
+    for (const bool slopes : {false, true}) {
+        Properties<double> s{};
+        const bool ok = slopes ? hydrix::whole_state::steam<true, double, false, M>(p, tc, s)
+                               : hydrix::whole_state::steam<false, double, false, M>(p, tc, s);
+        for (const double v : {ok ? 1.0 : 0.0, s.rho, s.drho_dp, s.drho_dt, s.h, s.dh_dp, s.dh_dt,
+                               s.mu, s.dmu_dp, s.dmu_dt, s.nu}) {
+            o[i++] = v;
+        }
+    }
+}
+
+void plain_outputs(double p, double tc, Outputs& o) {
+    all_outputs<hydrix::fused::Plain>(p, tc, o);
+}
+#if HYDRIX_FUSED
+HYDRIX_FUSED_TARGET void fused_outputs(double p, double tc, Outputs& o) {
+    all_outputs<hydrix::fused::Fused>(p, tc, o);
+}
+#endif
+
+} // namespace forms
+
+TEST(SteamForms, BothFormsGiveTheSameBits) {
+#if HYDRIX_FUSED
+    if (!hydrix::fused::available()) {
+        GTEST_SKIP() << "no FMA on this processor: one form only";
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<GridPoint> states;
+    for (int i = 0; i <= 400; ++i) {
+        const double tc = -20.0 + 1000.0 * i / 400.0; // -20 to 980 °C
+        for (int k = 0; k <= 40; ++k) {
+            states.push_back({tc, 10.0 * std::pow(1e7, k / 40.0)}); // 10 Pa to 100 MPa
+        }
+    }
+    for (const double tc : {374.15, std::nextafter(374.15, 0.0), std::nextafter(374.15, 1e3), 350.0,
+                            956.0, 958.0, 800.0, nan}) {
+        for (const double p : {0.0, -0.0, -1e5, 611.0, 1e5, 2.5e7, nan}) {
+            states.push_back({tc, p});
+        }
+    }
+    int differ = 0;
+    for (const GridPoint& g : states) {
+        forms::Outputs a{}, b{};
+        forms::plain_outputs(g.p, g.tc, a);
+        forms::fused_outputs(g.p, g.tc, b);
+        for (int i = 0; i < forms::n_outputs; ++i) {
+            if (bits(a[i]) != bits(b[i])) {
+                ++differ;
+                ADD_FAILURE() << "output " << i << " at tc " << g.tc << ", p " << g.p << ": "
+                              << a[i] << " plain, " << b[i] << " fused";
+            }
+            if (differ > 10) {
+                return;
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
+#else
+    GTEST_SKIP() << "one form only in this build";
+#endif
+}

@@ -6,7 +6,8 @@ mpmath: every result must be the double nearest the exact value.
 
 DRIVER is the rounding_driver program (it reads "name hexbits" lines and
 writes the result's bits; "name.accurate" takes the accurate path for every
-argument, "exp.small" the short exp for small arguments, "name.plain" and
+argument, "exp.small" the short exp for small arguments (".fused": in its
+fused form), "name.plain" and
 "name.fused" the quick path with two roundings
 per multiply-add or with fused ones; the fused rows are skipped, and say so,
 on a processor without FMA). For each function and range, N arguments (default
@@ -36,6 +37,8 @@ RANGES = [
     ("exp", "next to overflow [709.7, 709.78]", "uniform", (709.7, 709.78)),
     ("exp.small", "[-0.8, 0.8] (its short path and past it)", "uniform", (-0.8, 0.8)),
     ("exp.small", "+-[2^-54, 2^-1]", "bits", (-54, -1, 0)),
+    ("exp.small.fused", "[-0.8, 0.8] (its short path and past it)", "uniform", (-0.8, 0.8)),
+    ("exp.small.fused", "+-[2^-54, 2^-1]", "bits", (-54, -1, 0)),
     ("log", "all positive normal doubles", "bits", (-1022, 1023, 1)),
     ("log", "subnormals", "subnormal", ()),
     ("log", "[0.5, 2)", "bits", (-1, 0, 1)),
