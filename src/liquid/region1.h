@@ -238,8 +238,18 @@ form_rest(Region1<V>& s, typename Lanes<V>::Mask ok) noexcept {
 
 // Z^(5/17), for a caller that took the root and its test (form_z) and
 // formed the powers (form_powers) itself, with work of its own between.
-template <class V> [[gnu::always_inline]] inline void form_power(Region1<V>& s) noexcept {
-    s.pZ = Lanes<V>::pow(s.Z, z_exp);
+// InlineFused: one state in a function compiled for FMA (numeric/fused.h),
+// which takes the power's fused quick path inline (r to 2^-100, undecided
+// about 1 argument in 4000) instead of the plain one and, where that leaves
+// the rounding open, the call to the fused form: the same correctly rounded
+// value, some ten operations fewer on the chain from Z to the power.
+template <class V, bool InlineFused = false>
+[[gnu::always_inline]] inline void form_power(Region1<V>& s) noexcept {
+    if constexpr (InlineFused) {
+        s.pZ = fixed_power<fixed_power_table::power_5_17, fused::Fused>(s.Z);
+    } else {
+        s.pZ = Lanes<V>::pow(s.Z, z_exp);
+    }
 }
 
 // The whole evaluation.

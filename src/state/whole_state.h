@@ -66,7 +66,8 @@ template <bool Slopes, class V>
 // (S = 0 refused; the compressibility's pressure slope divides by sqrt(S)
 // too), the sign test of Z, and every output finite. Where it is false the
 // fields hold no result. InlineFused: one state in a function compiled for
-// FMA, whose viscosity takes 10^x inline (region1::viscosity).
+// FMA, whose viscosity takes 10^x inline (region1::viscosity) and Z^(5/17)
+// its fused quick path (region1::form_power).
 template <bool Slopes, class V, bool Entropy = false, bool InlineFused = false>
 [[gnu::always_inline]] inline typename Lanes<V>::Mask liquid(V p, V tc, Properties<V>& o) noexcept {
     using L = Lanes<V>;
@@ -105,7 +106,7 @@ template <bool Slopes, class V, bool Entropy = false, bool InlineFused = false>
         // holds more registers across the power than it gains.
         saturation_line::formed_here(dt.rest);
         saturation_line::formed_here(et.rest);
-        region1::form_power(s);
+        region1::form_power<V, InlineFused>(s);
         // The pressure slope is formed in any case: the compressibility
         // needs it.
         ok = L::both(ok, region1::density<true, Slopes>(s, dt, d, volume));
