@@ -164,30 +164,31 @@ template <bool InlineFused>
 }
 
 #if HYDRIX_FUSED
-[[gnu::noinline]] HYDRIX_FUSED_TARGET void density_vex(double& rho, double& drhodp, double& drhodt,
-                                                       bool deriv, double p, double tc,
-                                                       std::int32_t& ierr) noexcept {
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void density_fused(double& rho, double& drhodp,
+                                                         double& drhodt, bool deriv, double p,
+                                                         double tc, std::int32_t& ierr) noexcept {
     density_body(rho, drhodp, drhodt, deriv, p, tc, ierr);
 }
 
-[[gnu::noinline]] HYDRIX_FUSED_TARGET void compressibility_vex(double& kappa, double p, double tc,
-                                                               std::int32_t& ierr) noexcept {
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void compressibility_fused(double& kappa, double p, double tc,
+                                                                 std::int32_t& ierr) noexcept {
     compressibility_body(kappa, p, tc, ierr);
 }
 
-[[gnu::noinline]] HYDRIX_FUSED_TARGET void enthalpy_vex(double& h, double& dhdp, double& dhdt,
-                                                        bool deriv, double p, double tc,
-                                                        std::int32_t& ierr) noexcept {
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void enthalpy_fused(double& h, double& dhdp, double& dhdt,
+                                                          bool deriv, double p, double tc,
+                                                          std::int32_t& ierr) noexcept {
     enthalpy_body(h, dhdp, dhdt, deriv, p, tc, ierr);
 }
 
-[[gnu::noinline]] HYDRIX_FUSED_TARGET void kinematic_viscosity_vex(double& nu, double p, double tc,
-                                                                   std::int32_t& ierr) noexcept {
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void
+kinematic_viscosity_fused(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
     kinematic_viscosity_body<true>(nu, p, tc, ierr);
 }
 
-[[gnu::noinline]] HYDRIX_FUSED_TARGET void viscosity_vex(double& mu, double& dmudp, double& dmudt,
-                                                         bool deriv, double p, double tc) noexcept {
+[[gnu::noinline]] HYDRIX_FUSED_TARGET void viscosity_fused(double& mu, double& dmudp, double& dmudt,
+                                                           bool deriv, double p,
+                                                           double tc) noexcept {
     viscosity_body<true>(mu, dmudp, dmudt, deriv, p, tc);
 }
 #endif
@@ -198,7 +199,7 @@ void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, dou
                     std::int32_t& ierr) noexcept {
 #if HYDRIX_FUSED
     if (fused::available()) {
-        density_vex(rho, drhodp, drhodt, deriv, p, tc, ierr);
+        density_fused(rho, drhodp, drhodt, deriv, p, tc, ierr);
         return;
     }
 #endif
@@ -208,7 +209,7 @@ void liquid_density(double& rho, double& drhodp, double& drhodt, bool deriv, dou
 void liquid_compressibility(double& kappa, double p, double tc, std::int32_t& ierr) noexcept {
 #if HYDRIX_FUSED
     if (fused::available()) {
-        compressibility_vex(kappa, p, tc, ierr);
+        compressibility_fused(kappa, p, tc, ierr);
         return;
     }
 #endif
@@ -221,7 +222,7 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
                      std::int32_t& ierr) noexcept {
 #if HYDRIX_FUSED
     if (fused::available()) {
-        enthalpy_vex(h, dhdp, dhdt, deriv, p, tc, ierr);
+        enthalpy_fused(h, dhdp, dhdt, deriv, p, tc, ierr);
         return;
     }
 #endif
@@ -231,7 +232,7 @@ void liquid_enthalpy(double& h, double& dhdp, double& dhdt, bool deriv, double p
 void liquid_kinematic_viscosity(double& nu, double p, double tc, std::int32_t& ierr) noexcept {
 #if HYDRIX_FUSED
     if (fused::available()) {
-        kinematic_viscosity_vex(nu, p, tc, ierr);
+        kinematic_viscosity_fused(nu, p, tc, ierr);
         return;
     }
 #endif
@@ -242,7 +243,7 @@ void liquid_viscosity(double& mu, double& dmudp, double& dmudt, bool deriv, doub
                       double tc) noexcept {
 #if HYDRIX_FUSED
     if (fused::available()) {
-        viscosity_vex(mu, dmudp, dmudt, deriv, p, tc);
+        viscosity_fused(mu, dmudp, dmudt, deriv, p, tc);
         return;
     }
 #endif

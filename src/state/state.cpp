@@ -169,7 +169,7 @@ template <bool Slopes, bool InlineFused = false>
 // and their roundings are those of the plain build, and the correctly rounded
 // functions give the same bits either way (numeric/fused.h).
 [[gnu::noinline]] HYDRIX_FUSED_TARGET std::int32_t
-liquid_state_vex(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
+liquid_state_fused(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
     return slopes ? liquid_state_of<true, true>(p, tc, out)
                   : liquid_state_of<false, true>(p, tc, out);
 }
@@ -180,7 +180,7 @@ liquid_state_vex(double p, double tc, bool slopes, hydrix_properties& out) noexc
 std::int32_t liquid_state(double p, double tc, bool slopes, hydrix_properties& out) noexcept {
 #if HYDRIX_FUSED
     if (fused::available()) {
-        return liquid_state_vex(p, tc, slopes, out);
+        return liquid_state_fused(p, tc, slopes, out);
     }
 #endif
     return slopes ? liquid_state_of<true>(p, tc, out) : liquid_state_of<false>(p, tc, out);
